@@ -1,0 +1,52 @@
+// The database component: one SQLite connection to the program's store.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+class Table;
+
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Accepted only while disconnected (EDatabaseError otherwise).
+    void setDatabaseName(const QString &path);
+    QString databaseName() const { return m_databaseName; }
+
+    // Folder (with trailing "/") where SmartOpen looks for a missing file. Defaults to the
+    // executable's folder.
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    QString programFolder() const;
+
+    // Connects. A missing file is looked for under the same name in the program folder; when that
+    // is missing too: "Cannot find Database:\n<path tried last>". A file that is not a store of
+    // this program fails with a clear EDatabaseError. Never creates a file.
+    void open();
+    // Closes every table open on the connection (an unposted change is discarded), then the file.
+    void close();
+    void setConnected(bool on) { on ? open() : close(); }
+    bool connected() const { return m_db != nullptr; }
+
+    // The file actually opened (after SmartOpen).
+    QString openedPath() const { return m_openedPath; }
+
+    sqlite3 *handle() const { return m_db; }
+    bool hasTable(const QString &name) const;
+
+    // Tables register themselves so that close() can close them.
+    void registerTable(Table *table);
+    void unregisterTable(Table *table);
+
+private:
+    QString m_databaseName;
+    QString m_programFolder;
+    QString m_openedPath;
+    sqlite3 *m_db = nullptr;
+    std::vector<Table *> m_tables;
+};
