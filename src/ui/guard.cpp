@@ -1,0 +1,53 @@
+#include "ui/guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "base/exceptions.h"
+
+namespace {
+std::function<void(const QString &)> &errorSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+} // namespace
+
+QString StandardErrorText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowStandardError(const QString &message)
+{
+    const QString text = StandardErrorText(message);
+    if (errorSink()) {
+        errorSink()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool RunGuarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        ShowStandardError(e.message());
+    } catch (const std::exception &e) {
+        ShowStandardError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void SetErrorSinkForTesting(std::function<void(const QString &)> sink)
+{
+    errorSink() = std::move(sink);
+}
