@@ -216,7 +216,10 @@ DateOrder dateOrder(const QString &format)
 bool tryStrToDate(const QString &input, TDateTime &result)
 {
     const DateOrder order = dateOrder(Formats().shortDateFormat);
-    const QStringList parts = input.trimmed().split(order.separator);
+    QStringList parts = input.trimmed().split(order.separator);
+    // "3.4." is day and month with the separator typed after the month.
+    if (parts.size() == 3 && parts.back().trimmed().isEmpty())
+        parts.removeLast();
     if (parts.size() != 3 && parts.size() != 2)
         return false;
     int numbers[3] = {0, 0, 0};
