@@ -1,0 +1,79 @@
+#include "masterdata/dialogframe.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScreen>
+#include <climits>
+
+void SetUpDialogFrame(QDialog *dialog, const QString &caption, int clientWidth, int clientHeight)
+{
+    dialog->setWindowTitle(caption);
+    // The system menu and the close button only: no minimise, maximise or context help.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setModal(true);
+    dialog->setSizeGripEnabled(false);
+    dialog->setFixedSize(clientWidth, clientHeight);
+
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+
+    QFont formFont = QApplication::font();
+    formFont.setPixelSize(11);
+    dialog->setFont(formFont);
+}
+
+QFrame *MakeBottomPanel(QDialog *dialog)
+{
+    auto *panel = new QFrame(dialog);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setGeometry(0, dialog->height() - 41, dialog->width(), 41);
+    return panel;
+}
+
+QFont ArialPixels(int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+QLabel *MakeDialogLabel(QWidget *parent, const QString &caption, int left, int top)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setFont(ArialPixels(13));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit *MakeDialogEdit(QWidget *parent, int left, int top, int width)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFont(ArialPixels(13));
+    edit->setMaxLength(INT_MAX);
+    edit->setGeometry(left, top, width, 24);
+    return edit;
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->parentWidget() ? window->parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.center() - window->rect().center());
+}

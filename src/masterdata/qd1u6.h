@@ -1,0 +1,43 @@
+// The settings dialog: the database path (typed or chosen) and the VAT rate.
+#pragma once
+
+#include <QDialog>
+
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class BitBtn;
+
+class TSetupForm1 : public QDialog
+{
+public:
+    explicit TSetupForm1(QWidget *parent = nullptr);
+
+    QLabel *Label1, *Label3;
+    QLineEdit *Edit1; // the database path
+    QPushButton *Button1; // "..."
+    QLineEdit *Edit2; // the VAT rate in whole percent
+    QFileDialog *OpenDialog1;
+    QFrame *Panel1;
+    BitBtn *BitBtn1; // OK
+    BitBtn *BitBtn2; // Abbrechen
+
+    // True once OK has taken both values; cleared at every show.
+    bool Accepted = false;
+
+    void FormShow();
+    void Button1Click();
+    void BitBtn1Click();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_lastFileName;
+};
+
+extern TSetupForm1 *SetupForm1;
