@@ -116,6 +116,7 @@ public:
 
 private:
     friend class Field;
+    friend class Database;
     struct Private;
     QVariant currentValue(const Field *field) const;
     void setCurrentValue(Field *field, const QVariant &value);

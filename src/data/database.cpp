@@ -1,0 +1,137 @@
+// The connection to the store: finding the file, checking it is ours, closing its tables.
+#include "data/database.h"
+
+#include "base/exceptions.h"
+#include "data/table.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+// The program's tables; a file holding none of them is not one of our stores.
+const char *const ProgramTables[] = {"Rechnungen", "Art", "Stammdaten", "Mon"};
+
+// The file name of a path that may use Windows separators (as a settings file may hold).
+QString fileNameOf(const QString &path)
+{
+    qsizetype cut = -1;
+    for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        cut = std::max(cut, path.lastIndexOf(separator));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+    for (Table *table : m_tables)
+        table->m_database = nullptr;
+}
+
+void Database::setDatabaseName(const QString &path)
+{
+    if (connected())
+        throw EDatabaseError(QStringLiteral("Der Datenbankpfad kann bei bestehender Verbindung nicht geändert werden"));
+    m_databaseName = path;
+}
+
+QString Database::programFolder() const
+{
+    if (!m_programFolder.isEmpty())
+        return m_programFolder;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void Database::open()
+{
+    if (m_db)
+        return;
+
+    QString path = m_databaseName;
+    if (!QFileInfo(path).isFile()) {
+        path = programFolder() + fileNameOf(m_databaseName);
+        if (!QFileInfo(path).isFile())
+            throw EDatabaseError(QStringLiteral("Cannot find Database:\n") + path);
+    }
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, message));
+    }
+    // A second program on the same file waits for the other's write instead of failing at once.
+    sqlite3_busy_timeout(db, 5000);
+
+    // The header of a file is only read by the first statement: a file of random bytes fails here.
+    sqlite3_stmt *stmt = nullptr;
+    int found = 0;
+    int step = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr);
+    if (step == SQLITE_OK) {
+        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            for (const char *ours : ProgramTables)
+                if (name.compare(QLatin1String(ours), Qt::CaseInsensitive) == 0)
+                    ++found;
+        }
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if ((step != SQLITE_DONE) || found == 0) {
+        sqlite3_close(db);
+        QString text = QStringLiteral("Die Datei \"%1\" ist keine Quorvadin-Datenbank").arg(path);
+        if (step != SQLITE_DONE)
+            text += QStringLiteral(" (%1)").arg(message);
+        throw EDatabaseError(text);
+    }
+
+    m_db = db;
+    m_openedPath = path;
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    const std::vector<Table *> tables = m_tables;
+    for (Table *table : tables) {
+        if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end())
+            table->close();
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_openedPath.clear();
+}
+
+bool Database::hasTable(const QString &name) const
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void Database::registerTable(Table *table)
+{
+    if (std::find(m_tables.begin(), m_tables.end(), table) == m_tables.end())
+        m_tables.push_back(table);
+}
+
+void Database::unregisterTable(Table *table)
+{
+    m_tables.erase(std::remove(m_tables.begin(), m_tables.end(), table), m_tables.end());
+}
