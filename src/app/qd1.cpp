@@ -1,9 +1,23 @@
-// The program: sets the title, creates the windows in order and runs the event loop.
+// The program: sets the title, creates the ten windows once, in order, and runs the event loop.
 #include <QApplication>
+#include <QLocale>
+
+#include "base/formatsettings.h"
+#include "journal/appwindows.h"
+#include "journal/qd1u1.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvadin"));
-    return 0;
+    InitFormatsFromSystem();
+    QLocale::setDefault(Formats().locale);
+    // The main window's closing ends the program, whatever report window is still open.
+    app.setQuitOnLastWindowClosed(false);
+
+    CreateAppWindows();
+    MainForm->show();
+    const int result = app.exec();
+    DestroyAppWindows();
+    return result;
 }

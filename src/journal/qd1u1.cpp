@@ -1,0 +1,801 @@
+#include "journal/qd1u1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+
+#include "base/convert.h"
+#include "base/exceptions.h"
+#include "base/formatsettings.h"
+#include "journal/qd1u10.h"
+#include "journal/qd1u11.h"
+#include "journal/sharedstate.h"
+#include "masterdata/qd1u2.h"
+#include "masterdata/qd1u3.h"
+#include "masterdata/qd1u6.h"
+#include "reports/qd1u4.h"
+#include "reports/qd1u7.h"
+#include "reports/qd1u8.h"
+#include "reports/qd1u9.h"
+#include "settings/inifile.h"
+#include "ui/checkboxcell.h"
+#include "ui/guard.h"
+#include "ui/recordnavigator.h"
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+const QColor kBlue(0, 0, 255);
+
+QFont arialPixels(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void setSelectorColor(QComboBox *selector, const QColor &color)
+{
+    QPalette palette = selector->palette();
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::WindowText, color);
+    selector->setPalette(palette);
+}
+
+QColor windowTextColor()
+{
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &caption, int left, int top, const QFont &font)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setFont(font);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int top, int width, int height)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setFont(arialPixels(13));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QComboBox *makeSelector(QWidget *parent, int left, int top, int width)
+{
+    auto *box = new QComboBox(parent);
+    box->setFont(arialPixels(13));
+    box->setEditable(false);
+    box->setGeometry(left, top, width, 24);
+    box->setMaxVisibleItems(8);
+    return box;
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void SetProgramFolderForTesting(const QString &folder)
+{
+    programFolderOverride() = folder;
+}
+
+QColor SelectorColor(const QComboBox *selector)
+{
+    return selector->palette().color(QPalette::Text);
+}
+
+// The client area: the two panels across the top and the bottom, the grid between them once
+// the start-up has made it fill that space.
+class MainClientWidget : public QWidget
+{
+public:
+    explicit MainClientWidget(TMainForm *form) : QWidget(form), m_form(form) {}
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_form->layoutClient(); }
+
+private:
+    TMainForm *m_form;
+};
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Quorvadin"));
+    setObjectName(QStringLiteral("MainForm"));
+    QFont formFont = QApplication::font();
+    formFont.setPixelSize(11);
+    setFont(formFont);
+
+    m_client = new MainClientWidget(this);
+    setCentralWidget(m_client);
+    buildMenu();
+    buildPanels();
+    setupData();
+    // Outer size 780 x 560 with the usual frame: a client of 772 x 533 below the title bar.
+    resize(772, 533);
+    layoutClient();
+}
+
+TMainForm::~TMainForm()
+{
+    // Grids and navigators, here and in the dialogs owned by this window, hold links on the
+    // data sources declared in this class: they go before the data components do.
+    const QList<QWidget *> kids = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(kids);
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    auto guarded = [this](QAction *action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    };
+
+    Datei1 = bar->addMenu(QStringLiteral("&Datei"));
+    Sichern1 = Datei1->addAction(QStringLiteral("&Sichern..."));
+    Sichern1->setVisible(false);
+    N2 = Datei1->addSeparator();
+    N2->setVisible(false);
+    Beenden1 = Datei1->addAction(QStringLiteral("&Beenden"));
+    guarded(Beenden1, &TMainForm::Beenden1Click);
+
+    Bearbeiten1 = bar->addMenu(QStringLiteral("&Bearbeiten"));
+    Konten1 = Bearbeiten1->addAction(QStringLiteral("&Konten..."));
+    Stammdaten1 = Bearbeiten1->addAction(QStringLiteral("&Firmendaten..."));
+    Einstellungen1 = Bearbeiten1->addAction(QStringLiteral("&Einstellungen..."));
+    guarded(Konten1, &TMainForm::Konten1Click);
+    guarded(Stammdaten1, &TMainForm::Stammdaten1Click);
+    guarded(Einstellungen1, &TMainForm::Einstellungen1Click);
+
+    Ansicht1 = bar->addMenu(QStringLiteral("Dr&ucken"));
+    Rechnugen1 = Ansicht1->addAction(QStringLiteral("&Buchungsliste"));
+    EARechnung1 = Ansicht1->addAction(QStringLiteral("&E/A-Rechnung"));
+    Vorsteuer1 = Ansicht1->addMenu(QStringLiteral("&Vorsteuer"));
+    connect(Vorsteuer1, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { Vorsteuer1Click(); }); });
+    Monat1 = Vorsteuer1->addAction(QStringLiteral("&Monat"));
+    Quartal1 = Vorsteuer1->addAction(QStringLiteral("&Quartal"));
+    Jahr1 = Vorsteuer1->addAction(QStringLiteral("&Jahr"));
+    Deckblatt1 = Ansicht1->addAction(QStringLiteral("&Deckblatt Jahreabschluss"));
+    guarded(Rechnugen1, &TMainForm::Rechnugen1Click);
+    guarded(EARechnung1, &TMainForm::EARechnung1Click);
+    guarded(Monat1, &TMainForm::Monat1Click);
+    guarded(Quartal1, &TMainForm::Quartal1Click);
+    guarded(Jahr1, &TMainForm::Jahr1Click);
+    guarded(Deckblatt1, &TMainForm::Deckblatt1Click);
+
+    Hilfe1 = bar->addMenu(QStringLiteral("&Hilfe"));
+    Inhalt1 = Hilfe1->addAction(QStringLiteral("&Inhalt"));
+    Inhalt1->setVisible(false);
+    N3 = Hilfe1->addSeparator();
+    N3->setVisible(false);
+    Info1 = Hilfe1->addAction(QStringLiteral("Inf&o"));
+    guarded(Info1, &TMainForm::Info1Click);
+}
+
+void TMainForm::buildPanels()
+{
+    Panel1 = new QFrame(m_client);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+
+    Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, arialPixels(13));
+    ComboBox1 = makeSelector(Panel1, 48, 4, 137);
+    ComboBox1->setMaxVisibleItems(15);
+    Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, arialPixels(13));
+    Label2->resize(92, 16);
+    Label4 = makeRightLabel(Panel1, QStringLiteral("Jahr"), 296, 8, 25, 13);
+    ComboBox2 = makeSelector(Panel1, 328, 4, 65);
+    UpDown1 = new UpDown(Panel1);
+    UpDown1->setGeometry(392, 4, 16, 24);
+    UpDown1->setRange(0, 19);
+    Label5 = makeRightLabel(Panel1, QStringLiteral("Monat"), 416, 8, 41, 13);
+    ComboBox3 = makeSelector(Panel1, 464, 4, 89);
+    UpDown2 = new UpDown(Panel1);
+    UpDown2->setGeometry(553, 4, 16, 24);
+    UpDown2->setRange(0, 11);
+    Label6 = makeRightLabel(Panel1, QStringLiteral("Quartal"), 576, 8, 42, 13);
+    ComboBox4 = makeSelector(Panel1, 624, 4, 33);
+    UpDown3 = new UpDown(Panel1);
+    UpDown3->setGeometry(656, 4, 16, 24);
+    UpDown3->setRange(0, 3);
+    Label8 = makeLabel(Panel1, QString(), 688, 4, arialPixels(11));
+    Label9 = makeLabel(Panel1, QString(), 688, 16, arialPixels(11));
+    Label8->setFixedHeight(14);
+    Label9->setFixedHeight(14);
+
+    // Only the user's pick raises a change; items set from code raise nothing.
+    auto bindChange = [this](QComboBox *box, void (TMainForm::*handler)()) {
+        connect(box, &QComboBox::activated, this, [this, handler](int) { RunGuarded([&] { (this->*handler)(); }); });
+    };
+    bindChange(ComboBox1, &TMainForm::ComboBox1Change);
+    bindChange(ComboBox2, &TMainForm::ComboBox2Change);
+    bindChange(ComboBox3, &TMainForm::ComboBox3Change);
+    bindChange(ComboBox4, &TMainForm::ComboBox4Change);
+    UpDown1->onClick = [this](UpDownButton b) { UpDown1Click(b); };
+    UpDown2->onClick = [this](UpDownButton b) { UpDown2Click(b); };
+    UpDown3->onClick = [this](UpDownButton b) { UpDown3Click(b); };
+
+    Panel2 = new QFrame(m_client);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setLineWidth(1);
+
+    DBGrid1 = new DataGrid(m_client);
+    DBGrid1->setGeometry(0, 96, 772, 369);
+    DBNavigator1 = new RecordNavigator(Panel2);
+    DBNavigator1->setGeometry(32, 8, 228, 25);
+
+    // Tab order: the grid first, then the panel's selectors.
+    QWidget::setTabOrder(DBGrid1, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, ComboBox3);
+    QWidget::setTabOrder(ComboBox3, UpDown1);
+    QWidget::setTabOrder(UpDown1, UpDown2);
+    QWidget::setTabOrder(UpDown2, ComboBox4);
+    QWidget::setTabOrder(ComboBox4, UpDown3);
+}
+
+void TMainForm::setupData()
+{
+    for (Table *table : {&KTStammdaten1, &KTRechnungen1, &KTArt1, &KTArt2, &KTMon1})
+        table->setDatabase(&qdDb1);
+    KTStammdaten1.setTableName(QStringLiteral("Stammdaten"));
+    KTRechnungen1.setTableName(QStringLiteral("Rechnungen"));
+    KTArt1.setTableName(QStringLiteral("Art"));
+    KTArt2.setTableName(QStringLiteral("Art"));
+    KTMon1.setTableName(QStringLiteral("Mon"));
+
+    KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
+    KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
+    KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
+    KTRechnungen1.addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
+    KTRechnungen1.addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
+    KTRechnungen1.addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
+    KTRechnungen1.addField(QStringLiteral("bar"), FieldType::Boolean);
+    KTRechnungen1.addField(QStringLiteral("netto"), FieldType::Boolean);
+    KTRechnungen1.addLookupField(QStringLiteral("LU_ArtRechnung"), &KTArt2, QStringLiteral("ArtRechnung"),
+                                 QStringLiteral("ID"), QStringLiteral("Art"), 50);
+
+    KTRechnungen1.beforeInsert = [this](Table &t) { KTRechnungen1BeforeInsert(t); };
+    KTRechnungen1.afterInsert = [this](Table &t) { KTRechnungen1AfterInsert(t); };
+    KTRechnungen1.beforePost = [this](Table &t) { KTRechnungen1BeforePost(t); };
+    KTArt1.beforeDelete = [this](Table &t) { KTArt1BeforeDelete(t); };
+
+    DSRechnungen1.setDataSet(&KTRechnungen1);
+    DSart1.setDataSet(&KTArt1);
+
+    DBGrid1->setFont(arialPixels(11));
+    DBGrid1->setTitleFont(arialPixels(11));
+    DBGrid1->setOptions(GridOption::Editing | GridOption::Titles | GridOption::Indicator | GridOption::ColLines
+                        | GridOption::RowLines | GridOption::Tabs | GridOption::ConfirmDelete
+                        | GridOption::CancelOnExit);
+    DBGrid1->addColumn(QStringLiteral("ID"), QString(), -1, false);
+    DBGrid1->addColumn(QStringLiteral("Fima"), QStringLiteral("Fima"), 348);
+    DBGrid1->addColumn(QStringLiteral("LU_ArtRechnung"), QStringLiteral("Konto"), 121);
+    DBGrid1->addColumn(QStringLiteral("ArtRechnung"), QString(), -1, false);
+    DBGrid1->addColumn(QStringLiteral("Rechnungsdatum"), QStringLiteral("Rechnungsdatum"));
+    DBGrid1->addColumn(QStringLiteral("Zahlungseingang"), QStringLiteral("Zahlungsdatum"));
+    DBGrid1->addColumn(QStringLiteral("Rechnungsbetrag Netto"), QStringLiteral("Betrag netto"), 72);
+    DBGrid1->addColumn(QStringLiteral("bar"), QString(), -1, false);
+    DBGrid1->addColumn(QStringLiteral("netto"), QStringLiteral("netto"), 27);
+    DBGrid1->setDataSource(&DSRechnungen1);
+    DBGrid1->onDrawColumnCell = [this](QPainter &p, const QRect &r, int dataCol, const GridColumn &column,
+                                       GridDrawState) { DBGrid1DrawColumnCell(p, r, dataCol, column); };
+    DBGrid1->onColEnter = [this] { DBGrid1ColEnter(); };
+    DBGrid1->onColExit = [this] { DBGrid1ColExit(); };
+    DBGrid1->onCellClick = [this](int) { DBGrid1CellClick(); };
+    DBGrid1->onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { DBGrid1KeyDown(key, mods); };
+
+    DBNavigator1->setDataSource(&DSRechnungen1);
+    DBNavigator1->setEnabled(false);
+}
+
+void TMainForm::layoutClient()
+{
+    const int w = m_client->width();
+    const int h = m_client->height();
+    Panel1->setGeometry(0, 0, w, 33);
+    Panel2->setGeometry(0, h - 41, w, 41);
+    if (m_gridFills)
+        DBGrid1->setGeometry(0, 33, w, std::max(0, h - 33 - 41));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, settings and shutdown
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow()
+{
+    ProgDir = ProgramFolder();
+    LoadSettings();
+    WriteSettings();
+}
+
+void TMainForm::LoadSettings()
+{
+    // A row still being edited is settled first, so the reload never throws away a booking
+    // or an account; an edit that cannot be stored stops the reload here.
+    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+        KTArt1.post();
+    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+        KTRechnungen1.post();
+
+    {
+        IniFile ini(ProgDir + QStringLiteral("qd1.ini"));
+        DbPathName = ini.readString(QStringLiteral("sys"), QStringLiteral("dbpathname"), QStringLiteral("qd1.mdb"));
+        KontoLookupLen = ini.readInteger(QStringLiteral("sys"), QStringLiteral("kontolookuplen"), 15);
+        UstSatz = ini.readInteger(QStringLiteral("sys"), QStringLiteral("ustsatz"), 20);
+        UstRate = float(UstSatz) / 100.0f;
+    }
+    EinnahmenKontoID = 1;
+
+    if (qdDb1.connected())
+        qdDb1.close();
+    const bool hasFolder = DbPathName.contains(QLatin1Char('\\')) || DbPathName.contains(QLatin1Char(':'))
+        || DbPathName.contains(QLatin1Char('/'));
+    qdDb1.setProgramFolder(ProgDir);
+    qdDb1.setDatabaseName(hasFolder ? DbPathName : ProgDir + DbPathName);
+    qdDb1.open();
+
+    KTStammdaten1.open();
+    Firmendaten.Firmenname = KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->asString();
+    Firmendaten.Branche = KTStammdaten1.fieldByName(QStringLiteral("Branche"))->asString();
+    Firmendaten.Strasse = KTStammdaten1.fieldByName(QStringLiteral("Strasse"))->asString();
+    Firmendaten.Hausnummer = KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->asString();
+    Firmendaten.PLZ = KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->asString();
+    Firmendaten.Ort = KTStammdaten1.fieldByName(QStringLiteral("Ort"))->asString();
+    Firmendaten.Finanzamt = KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->asString();
+    Firmendaten.Steuernummer = KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->asString();
+    Firmendaten.Rechtsform = KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->asString();
+    Firmendaten.Betriebsgegenstand = KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->asString();
+    Firmendaten.Gewinnermittlung = KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->asString();
+    KTStammdaten1.close();
+
+    LoadKonten();
+
+    // The period: the current calendar month.
+    SessionDate = Today();
+    int y, m, d;
+    DecodeDate(SessionDate, y, m, d);
+    PeriodFrom = EncodeDate(y, m, 1);
+    PeriodTo = LastDayOfMonth(quint16(y), quint16(m - 1));
+    ComboBox2->clear();
+    for (int year = y - 9; year <= y + 10; ++year)
+        ComboBox2->addItem(QString::number(year));
+    ComboBox2->setCurrentIndex(9);
+    UpDown1->setPosition(9);
+    ComboBox3->clear();
+    for (int month = 1; month <= 12; ++month)
+        ComboBox3->addItem(LongMonthName(month));
+    ComboBox3->setCurrentIndex(m - 1);
+    UpDown2->setPosition(m - 1);
+    ComboBox4->clear();
+    for (int q = 1; q <= 4; ++q)
+        ComboBox4->addItem(QString::number(q));
+    const int q = QuarterOfDate(SessionDate);
+    ComboBox4->setCurrentIndex(q);
+    UpDown3->setPosition(q);
+    ShowPeriod(PeriodMode::Month);
+
+    m_gridFills = true;
+    layoutClient();
+
+    KTArt2.open();
+    KTRechnungen1.open();
+    ApplyJournalFilter();
+}
+
+void TMainForm::WriteSettings()
+{
+    const QString path = ProgDir + QStringLiteral("qd1.ini");
+    if (!QFile::exists(path))
+        return;
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("sys"), QStringLiteral("dbpathname"), DbPathName);
+    ini.writeInteger(QStringLiteral("sys"), QStringLiteral("kontolookuplen"), KontoLookupLen);
+    ini.writeInteger(QStringLiteral("sys"), QStringLiteral("ustsatz"), UstSatz);
+}
+
+void TMainForm::CloseData()
+{
+    // A settings file that cannot be written must not keep the bookings from being saved: the
+    // message is shown and the shutdown goes on.
+    RunGuarded([this] { WriteSettings(); });
+    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+        KTArt1.post();
+    KTArt1.close();
+    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+        KTRechnungen1.post();
+    KTRechnungen1.close();
+    qdDb1.close();
+    ++m_closeDataRuns;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // A pending edit that cannot be stored keeps the window open, so nothing is lost.
+    if (!RunGuarded([this] { CloseData(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TMainForm::Beenden1Click()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Period selection
+
+void TMainForm::ShowPeriod(PeriodMode mode)
+{
+    const int ys = YearOf(SessionDate);
+    int yt, mt, dt;
+    DecodeDate(PeriodTo, yt, mt, dt);
+    ComboBox2->setCurrentIndex(yt - ys + 9);
+    UpDown1->setPosition(ComboBox2->currentIndex());
+    ComboBox3->setCurrentIndex(mt - 1);
+    UpDown2->setPosition(ComboBox3->currentIndex());
+    ComboBox4->setCurrentIndex(QuarterOfDate(PeriodTo));
+    UpDown3->setPosition(ComboBox4->currentIndex());
+    Label8->setText(QStringLiteral("von ") + DateToStr(PeriodFrom));
+    Label8->adjustSize();
+    Label9->setText(QStringLiteral("bis ") + DateToStr(PeriodTo));
+    Label9->adjustSize();
+
+    const QColor text = windowTextColor();
+    setSelectorColor(ComboBox2, kBlue);
+    setSelectorColor(ComboBox3, mode == PeriodMode::Month ? kBlue : text);
+    setSelectorColor(ComboBox4, mode == PeriodMode::Quarter ? kBlue : text);
+}
+
+void TMainForm::ComboBox2Change()
+{
+    const int y = StrToInt(ComboBox2->currentText());
+    PeriodFrom = EncodeDate(y, 1, 1);
+    PeriodTo = EncodeDate(y + 1, 1, 1) - 1;
+    UpDown1->setPosition(ComboBox2->currentIndex());
+    ShowPeriod(PeriodMode::Year);
+    ApplyJournalFilter();
+}
+
+void TMainForm::ComboBox3Change()
+{
+    const int m0 = ComboBox3->currentIndex();
+    const TDateTime from = EncodeDate(YearOf(PeriodFrom), m0 + 1, 1);
+    const TDateTime to = LastDayOfMonth(quint16(YearOf(PeriodTo)), quint16(m0));
+    PeriodFrom = from;
+    PeriodTo = to;
+    UpDown2->setPosition(m0);
+    ShowPeriod(PeriodMode::Month);
+    ApplyJournalFilter();
+}
+
+void TMainForm::ComboBox4Change()
+{
+    const int q0 = ComboBox4->currentIndex();
+    TDateTime from, to;
+    QuarterRange(from, to, quint16(YearOf(PeriodTo)), q0);
+    PeriodFrom = from;
+    PeriodTo = to;
+    UpDown3->setPosition(q0);
+    ShowPeriod(PeriodMode::Quarter);
+    ApplyJournalFilter();
+}
+
+void TMainForm::stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)())
+{
+    const int index = selector->currentIndex();
+    if (button == UpDownButton::Up) {
+        if (index < selector->count() - 1)
+            selector->setCurrentIndex(index + 1);
+    } else if (index > 0) {
+        selector->setCurrentIndex(index - 1);
+    }
+    (this->*change)();
+    selector->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::UpDown1Click(UpDownButton button)
+{
+    stepSelector(ComboBox2, button, &TMainForm::ComboBox2Change);
+}
+
+void TMainForm::UpDown2Click(UpDownButton button)
+{
+    stepSelector(ComboBox3, button, &TMainForm::ComboBox3Change);
+}
+
+void TMainForm::UpDown3Click(UpDownButton button)
+{
+    stepSelector(ComboBox4, button, &TMainForm::ComboBox4Change);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounts and journal filter
+
+void TMainForm::LoadKonten()
+{
+    if (!KTArt1.active())
+        KTArt1.open();
+    KTArt1.first();
+    KontenListe.clear();
+    while (!KTArt1.eof()) {
+        TKontoEintrag entry;
+        entry.ID = KTArt1.fieldByName(QStringLiteral("ID"))->asInteger();
+        entry.Art = KTArt1.fieldByName(QStringLiteral("Art"))->asString().left(50);
+        KontenListe.push_back(entry);
+        KTArt1.next();
+    }
+    KTArt1.first();
+    KontenCount = qint32(KontenListe.size());
+
+    ComboBox1->clear();
+    ComboBox1->setMaxVisibleItems(std::max(1, int(KontoLookupLen)));
+    ComboBox1->addItem(QStringLiteral("*"));
+    for (const TKontoEintrag &entry : KontenListe)
+        ComboBox1->addItem(entry.Art);
+    ComboBox1->setCurrentIndex(0);
+    KontoIndex = 0;
+}
+
+void TMainForm::ComboBox1Change()
+{
+    KontoIndex = ComboBox1->currentIndex();
+    ApplyJournalFilter();
+}
+
+void TMainForm::ApplyJournalFilter()
+{
+    KTRechnungen1.setFiltered(false);
+    KTRechnungen1.setFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
+    KTRechnungen1.setFiltered(true);
+    DBNavigator1->setEnabled(ComboBox1->currentIndex() != 0);
+    DBGrid1->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Journal grid and booking rules
+
+void TMainForm::DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, const GridColumn &column)
+{
+    if (dataCol != 8 || !DBGrid1->selectedField())
+        return;
+    painter.fillRect(rect, painter.brush());
+    const QRect box = rect.adjusted(2, 2, -2, -2);
+    // The cell's own row: the one whose cell rectangle is being drawn.
+    bool checked = false;
+    if (Field *field = column.field) {
+        Table *table = field->dataSet();
+        for (int row = DBGrid1->topRow(); row < table->recordCount(); ++row) {
+            if (DBGrid1->cellRect(row, dataCol) == rect) {
+                checked = row == table->recNo() ? field->asBoolean()
+                                                : table->valueAt(row, field->index()).toBool();
+                break;
+            }
+            if (DBGrid1->cellRect(row, dataCol).top() > rect.top())
+                break;
+        }
+    }
+    DrawCheckBoxCell(painter, box, checked, DBGrid1);
+}
+
+void TMainForm::DBGrid1ColEnter()
+{
+    Field *field = DBGrid1->selectedField();
+    if (field && field->dataType() == FieldType::Boolean) {
+        SavedGridOptions = DBGrid1->options();
+        DBGrid1->setOptions(SavedGridOptions & ~GridOptions(GridOption::Editing));
+    }
+}
+
+void TMainForm::DBGrid1ColExit()
+{
+    Field *field = DBGrid1->selectedField();
+    if (field && field->dataType() == FieldType::Boolean)
+        DBGrid1->setOptions(SavedGridOptions);
+}
+
+void TMainForm::DBGrid1CellClick()
+{
+    Field *field = DBGrid1->selectedField();
+    if (field && field->dataType() == FieldType::Boolean)
+        ToggleBooleanCell();
+}
+
+void TMainForm::DBGrid1KeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    Field *field = DBGrid1->selectedField();
+    if (field && field->dataType() == FieldType::Boolean)
+        ToggleBooleanCell();
+}
+
+void TMainForm::ToggleBooleanCell()
+{
+    Field *field = DBGrid1->selectedField();
+    if (!field)
+        return;
+    Table *table = field->dataSet();
+    table->edit();
+    // edit() on an empty journal inserts; the field object stays the same.
+    field->setAsBoolean(!field->asBoolean());
+    table->post();
+}
+
+void TMainForm::KTRechnungen1BeforeInsert(Table &)
+{
+    if (ComboBox1->currentIndex() == 0) {
+        KTRechnungen1.cancel();
+        ErrorForm1->ErrorIndex = 4;
+        ErrorForm1->exec();
+        Abort();
+    }
+}
+
+void TMainForm::KTRechnungen1AfterInsert(Table &dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("ArtRechnung"))
+        ->setAsInteger(KontenListe.at(size_t(ComboBox1->currentIndex() - 1)).ID);
+    dataSet.fieldByName(QStringLiteral("Zahlungseingang"))->setAsDateTime(SessionDate);
+    dataSet.fieldByName(QStringLiteral("Rechnungsdatum"))->setAsDateTime(SessionDate);
+}
+
+void TMainForm::KTRechnungen1BeforePost(Table &)
+{
+    // Bookings are stored as typed: empty texts, empty amounts and dates outside the period
+    // shown are all accepted.
+}
+
+void TMainForm::KTArt1BeforeDelete(Table &dataSet)
+{
+    if (dataSet.fieldByName(QStringLiteral("id"))->asInteger() == 1) {
+        ErrorForm1->ErrorIndex = 3;
+        ErrorForm1->exec();
+        Abort();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu commands
+
+void TMainForm::Konten1Click()
+{
+    KontoForm->exec();
+    KTArt2.refresh();
+    LoadKonten();
+    ApplyJournalFilter();
+}
+
+void TMainForm::Stammdaten1Click()
+{
+    StammdatenForm->exec();
+    KTStammdaten1.open();
+    KTStammdaten1.first();
+    KTStammdaten1.edit();
+    KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->setAsString(Firmendaten.Firmenname);
+    KTStammdaten1.fieldByName(QStringLiteral("Branche"))->setAsString(Firmendaten.Branche);
+    KTStammdaten1.fieldByName(QStringLiteral("strasse"))->setAsString(Firmendaten.Strasse);
+    KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->setAsString(Firmendaten.Hausnummer);
+    KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->setAsString(Firmendaten.PLZ);
+    KTStammdaten1.fieldByName(QStringLiteral("Ort"))->setAsString(Firmendaten.Ort);
+    KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->setAsString(Firmendaten.Finanzamt);
+    KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->setAsString(Firmendaten.Steuernummer);
+    KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->setAsString(Firmendaten.Rechtsform);
+    KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->setAsString(Firmendaten.Betriebsgegenstand);
+    KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->setAsString(Firmendaten.Gewinnermittlung);
+    KTStammdaten1.post();
+    KTStammdaten1.close();
+}
+
+void TMainForm::Einstellungen1Click()
+{
+    SetupForm1->exec();
+    if (!SetupForm1->Accepted)
+        return;
+    UstRate = float(UstSatz) / 100.0f;
+    WriteSettings();
+    LoadSettings();
+}
+
+void TMainForm::Rechnugen1Click()
+{
+    QString title = QStringLiteral("Quorvadin Buchungsliste");
+    if (KontoIndex != 0)
+        title += QLatin1Char(' ') + KontenListe.at(size_t(KontoIndex - 1)).Art;
+    title += QStringLiteral(", Zahlungsdatum ") + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
+    PreviewForm1->TitleText = title;
+    PreviewForm1->show();
+    PreviewForm1->raise();
+    PreviewForm1->RunPreview();
+}
+
+void TMainForm::EARechnung1Click()
+{
+    PreviewForm2->TitleText = QStringLiteral("Quorvadin E/A-Rechnung") + QStringLiteral(", Zahlungsdatum ")
+        + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
+    PreviewForm2->show();
+    PreviewForm2->raise();
+    PreviewForm2->RunPreview();
+}
+
+void TMainForm::Vorsteuer1Click()
+{
+    // Choosing the submenu only opens it.
+}
+
+void TMainForm::runInputTaxCommand(quint8 periodKind)
+{
+    PreviewForm3->TitlePrefix = QStringLiteral("Vorsteuer");
+    PreviewForm3->PeriodKind = periodKind;
+    PreviewForm3->show();
+    PreviewForm3->raise();
+    PreviewForm3->RunPreview();
+}
+
+void TMainForm::Monat1Click()
+{
+    runInputTaxCommand(0);
+}
+
+void TMainForm::Quartal1Click()
+{
+    runInputTaxCommand(1);
+}
+
+void TMainForm::Jahr1Click()
+{
+    runInputTaxCommand(2);
+}
+
+void TMainForm::Deckblatt1Click()
+{
+    PreviewForm4->show();
+    PreviewForm4->raise();
+    PreviewForm4->RunPreview();
+}
+
+void TMainForm::Info1Click()
+{
+    InfoForm1->exec();
+}

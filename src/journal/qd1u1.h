@@ -1,0 +1,129 @@
+// The main window: settings, connection, period and account selection, the journal and its rules.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "data/database.h"
+#include "data/datasource.h"
+#include "data/table.h"
+#include "ui/datagrid.h"
+#include "ui/updown.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class RecordNavigator;
+
+enum class PeriodMode { Year, Month, Quarter };
+
+class TMainForm : public QMainWindow
+{
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Menu
+    QMenu *Datei1, *Bearbeiten1, *Ansicht1, *Vorsteuer1, *Hilfe1;
+    QAction *Sichern1, *N2, *Beenden1, *Konten1, *Stammdaten1, *Einstellungen1, *Rechnugen1,
+        *EARechnung1, *Monat1, *Quartal1, *Jahr1, *Deckblatt1, *Inhalt1, *N3, *Info1;
+
+    // Controls
+    QFrame *Panel1, *Panel2;
+    QLabel *Label1, *Label2, *Label4, *Label5, *Label6, *Label8, *Label9;
+    QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
+    UpDown *UpDown1, *UpDown2, *UpDown3;
+    DataGrid *DBGrid1;
+    RecordNavigator *DBNavigator1;
+
+    // Data components
+    Database qdDb1;
+    Table KTStammdaten1;
+    Table KTRechnungen1;
+    Table KTArt1;
+    Table KTArt2;
+    Table KTMon1;
+    DataSource DSRechnungen1;
+    DataSource DSart1;
+
+    GridOptions SavedGridOptions;
+
+    // Start-up, settings and shutdown
+    void FormShow();
+    void LoadSettings();
+    void WriteSettings();
+    void CloseData();
+
+    // Period selection
+    void ShowPeriod(PeriodMode mode);
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void UpDown1Click(UpDownButton button);
+    void UpDown2Click(UpDownButton button);
+    void UpDown3Click(UpDownButton button);
+
+    // Accounts and journal filter
+    void LoadKonten();
+    void ComboBox1Change();
+    void ApplyJournalFilter();
+
+    // Journal grid and booking rules
+    void DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, const GridColumn &column);
+    void DBGrid1ColEnter();
+    void DBGrid1ColExit();
+    void DBGrid1CellClick();
+    void DBGrid1KeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    void ToggleBooleanCell();
+    void KTRechnungen1BeforeInsert(Table &dataSet);
+    void KTRechnungen1AfterInsert(Table &dataSet);
+    void KTRechnungen1BeforePost(Table &dataSet);
+    void KTArt1BeforeDelete(Table &dataSet);
+
+    // Menu commands
+    void Beenden1Click();
+    void Konten1Click();
+    void Stammdaten1Click();
+    void Einstellungen1Click();
+    void Rechnugen1Click();
+    void EARechnung1Click();
+    void Vorsteuer1Click();
+    void Monat1Click();
+    void Quartal1Click();
+    void Jahr1Click();
+    void Deckblatt1Click();
+    void Info1Click();
+
+    // How many times the shutdown ran (CloseData completed).
+    int closeDataRuns() const { return m_closeDataRuns; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildPanels();
+    void setupData();
+    void layoutClient();
+    void stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)());
+    void runInputTaxCommand(quint8 periodKind);
+
+    QWidget *m_client = nullptr;
+    bool m_shown = false;
+    bool m_gridFills = false;
+    int m_closeDataRuns = 0;
+    friend class MainClientWidget;
+};
+
+extern TMainForm *MainForm;
+
+// The colour a period selector shows its text in.
+QColor SelectorColor(const QComboBox *selector);
+
+// Where the program's folder is; tests point it at their own folder.
+QString ProgramFolder();
+void SetProgramFolderForTesting(const QString &folder);

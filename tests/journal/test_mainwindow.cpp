@@ -1,0 +1,385 @@
+// The main window's start-up, settings, period and account selection, filter and shutdown.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "base/datetime.h"
+#include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
+#include "support/appfixture.h"
+#include "ui/recordnavigator.h"
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+
+QStringList items(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+// Picks an item as the user does: the change event follows.
+void pick(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+class MainWindowTest : public AppFixture
+{
+protected:
+    QDate periodFrom() const { return QDateFromDate(PeriodFrom); }
+    QDate periodTo() const { return QDateFromDate(PeriodTo); }
+    int journalRows() const { return MainForm->KTRechnungen1.recordCount(); }
+};
+
+TEST_F(MainWindowTest, startUpShowsTheCurrentMonthWithYearAndMonthBlue)
+{
+    writeIni("");
+    start(QDate(2003, 5, 22));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    EXPECT_EQ(DayNumber(PeriodFrom), 37742);
+    EXPECT_EQ(DayNumber(PeriodTo), 37772);
+    EXPECT_EQ(items(MainForm->ComboBox2).first(), QStringLiteral("1994"));
+    EXPECT_EQ(items(MainForm->ComboBox2).last(), QStringLiteral("2013"));
+    EXPECT_EQ(MainForm->ComboBox2->count(), 20);
+    EXPECT_EQ(MainForm->ComboBox2->currentText(), QStringLiteral("2003"));
+    EXPECT_EQ(MainForm->ComboBox3->currentText(), QStringLiteral("Mai"));
+    EXPECT_EQ(MainForm->ComboBox4->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(MainForm->UpDown1->position(), 9);
+    EXPECT_EQ(MainForm->UpDown2->position(), 4);
+    EXPECT_EQ(MainForm->UpDown3->position(), 1);
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox2), kBlue);
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox3), kBlue);
+    EXPECT_NE(SelectorColor(MainForm->ComboBox4), kBlue);
+    EXPECT_EQ(MainForm->Label8->text(), QStringLiteral("von 01.05.2003"));
+    EXPECT_EQ(MainForm->Label9->text(), QStringLiteral("bis 31.05.2003"));
+    EXPECT_EQ(items(MainForm->ComboBox1), QStringList({QStringLiteral("*"), QStringLiteral("Einnahmen")}));
+    EXPECT_FALSE(MainForm->DBNavigator1->isEnabled());
+    EXPECT_EQ(SessionDate, EncodeDate(2003, 5, 22));
+}
+
+TEST_F(MainWindowTest, startUpOnTheFirstAndLastDayOfTheYear)
+{
+    start(QDate(2003, 1, 1));
+    EXPECT_EQ(MainForm->ComboBox3->currentIndex(), 0);
+    EXPECT_EQ(MainForm->ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(periodTo(), QDate(2003, 1, 31));
+    DestroyAppWindows();
+
+    start(QDate(2003, 12, 31));
+    EXPECT_EQ(MainForm->ComboBox3->currentIndex(), 11);
+    EXPECT_EQ(MainForm->ComboBox4->currentIndex(), 3);
+    EXPECT_EQ(periodFrom(), QDate(2003, 12, 1));
+    EXPECT_EQ(periodTo(), QDate(2003, 12, 31));
+}
+
+TEST_F(MainWindowTest, choosingYearThenMonthThenQuarterFollowsTheWorkedExample)
+{
+    start(QDate(2003, 5, 22));
+    pick(MainForm->ComboBox2, 7); // 2001
+    EXPECT_EQ(periodFrom(), QDate(2001, 1, 1));
+    EXPECT_EQ(periodTo(), QDate(2001, 12, 31));
+    EXPECT_EQ(MainForm->ComboBox3->currentText(), QStringLiteral("Dezember"));
+    EXPECT_EQ(MainForm->ComboBox4->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox2), kBlue);
+    EXPECT_NE(SelectorColor(MainForm->ComboBox3), kBlue);
+    EXPECT_NE(SelectorColor(MainForm->ComboBox4), kBlue);
+
+    pick(MainForm->ComboBox3, 2); // March
+    EXPECT_EQ(periodFrom(), QDate(2001, 3, 1));
+    EXPECT_EQ(periodTo(), QDate(2001, 3, 31));
+    EXPECT_EQ(MainForm->ComboBox4->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox3), kBlue);
+
+    pick(MainForm->ComboBox4, 2); // third quarter
+    EXPECT_EQ(periodFrom(), QDate(2001, 7, 1));
+    EXPECT_EQ(periodTo(), QDate(2001, 9, 30));
+    EXPECT_EQ(MainForm->ComboBox3->currentText(), QStringLiteral("September"));
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox4), kBlue);
+    EXPECT_NE(SelectorColor(MainForm->ComboBox3), kBlue);
+    EXPECT_EQ(MainForm->Label8->text(), QStringLiteral("von 01.07.2001"));
+    EXPECT_EQ(MainForm->Label9->text(), QStringLiteral("bis 30.09.2001"));
+}
+
+TEST_F(MainWindowTest, februaryOfALeapYearEndsOnThe29th)
+{
+    start(QDate(2004, 6, 10));
+    pick(MainForm->ComboBox3, 1);
+    EXPECT_EQ(periodTo(), QDate(2004, 2, 29));
+}
+
+TEST_F(MainWindowTest, yearStepFromAMonthSelectsTheWholeNextYear)
+{
+    start(QDate(2003, 5, 22));
+    pick(MainForm->ComboBox2, 7); // 2001
+    pick(MainForm->ComboBox3, 2); // March 2001
+    QTest::mouseClick(MainForm->UpDown1->upButton(), Qt::LeftButton);
+    EXPECT_EQ(periodFrom(), QDate(2002, 1, 1));
+    EXPECT_EQ(periodTo(), QDate(2002, 12, 31));
+    EXPECT_EQ(MainForm->ComboBox3->currentText(), QStringLiteral("Dezember"));
+    EXPECT_EQ(MainForm->ComboBox4->currentText(), QStringLiteral("4"));
+    EXPECT_NE(SelectorColor(MainForm->ComboBox3), kBlue);
+    EXPECT_EQ(QApplication::focusWidget(), MainForm->ComboBox2);
+
+    QTest::mouseClick(MainForm->UpDown2->downButton(), Qt::LeftButton);
+    EXPECT_EQ(periodFrom(), QDate(2002, 11, 1));
+    EXPECT_EQ(periodTo(), QDate(2002, 11, 30));
+    EXPECT_EQ(QApplication::focusWidget(), MainForm->ComboBox3);
+}
+
+TEST_F(MainWindowTest, upDownStopsAtTheEndsOfItsRange)
+{
+    start(QDate(2003, 5, 22));
+    pick(MainForm->ComboBox2, 18); // 2012
+    QTest::mouseClick(MainForm->UpDown1->upButton(), Qt::LeftButton);
+    EXPECT_EQ(periodFrom(), QDate(2013, 1, 1));
+    EXPECT_EQ(periodTo(), QDate(2013, 12, 31));
+
+    pick(MainForm->ComboBox3, 10); // November 2013
+    MainForm->ComboBox1->setFocus();
+    QTest::mouseClick(MainForm->UpDown1->upButton(), Qt::LeftButton); // already at the last year
+    EXPECT_EQ(periodFrom(), QDate(2013, 11, 1));
+    EXPECT_EQ(SelectorColor(MainForm->ComboBox3), kBlue);
+
+    QTest::mouseClick(MainForm->UpDown2->upButton(), Qt::LeftButton);
+    EXPECT_EQ(periodTo(), QDate(2013, 12, 31));
+    QTest::mouseClick(MainForm->UpDown2->upButton(), Qt::LeftButton); // at December
+    EXPECT_EQ(periodFrom(), QDate(2013, 12, 1));
+    EXPECT_EQ(MainForm->UpDown2->position(), 11);
+
+    pick(MainForm->ComboBox4, 0);
+    QTest::mouseClick(MainForm->UpDown3->downButton(), Qt::LeftButton); // at the first quarter
+    EXPECT_EQ(periodFrom(), QDate(2013, 1, 1));
+    EXPECT_EQ(periodTo(), QDate(2013, 3, 31));
+}
+
+TEST_F(MainWindowTest, journalShowsThePeriodsBookingsByPaymentDate)
+{
+    const qint32 miete = qint32(store.addAccount(QStringLiteral("Miete")));
+    store.addBooking(QStringLiteral("in May"), miete, 37700, 37742, 10000);
+    store.addBooking(QStringLiteral("last of May"), 1, 37772, 37772, 10000);
+    store.addBooking(QStringLiteral("invoice in May, paid June"), miete, 37750, 37773, 10000);
+    store.addBooking(QStringLiteral("no payment date"), miete, 37750, 0, 10000);
+    start(QDate(2003, 5, 22));
+    EXPECT_EQ(journalRows(), 2);
+    EXPECT_EQ(MainForm->KTRechnungen1.filter(),
+              QStringLiteral("[Zahlungseingang]>=37742 and [Zahlungseingang]<=37772"));
+
+    pick(MainForm->ComboBox1, 2); // Miete
+    EXPECT_EQ(KontoIndex, 2);
+    EXPECT_EQ(MainForm->KTRechnungen1.filter(),
+              QStringLiteral("[ArtRechnung]=%1 and [Zahlungseingang]>=37742 and [Zahlungseingang]<=37772").arg(miete));
+    EXPECT_EQ(journalRows(), 1);
+    EXPECT_TRUE(MainForm->DBNavigator1->isEnabled());
+
+    pick(MainForm->ComboBox1, 0);
+    EXPECT_FALSE(MainForm->DBNavigator1->isEnabled());
+    EXPECT_EQ(journalRows(), 2);
+}
+
+TEST_F(MainWindowTest, accountSelectorListsTableOrderWithNamesCutTo50)
+{
+    store.addAccount(QString(60, QLatin1Char('x')));
+    store.addAccount(QStringLiteral("Porto"));
+    store.addAccount(QStringLiteral("Porto"));
+    start();
+    const QStringList list = items(MainForm->ComboBox1);
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list[2], QString(50, QLatin1Char('x')));
+    EXPECT_EQ(list[3], QStringLiteral("Porto"));
+    EXPECT_EQ(list[4], QStringLiteral("Porto"));
+    EXPECT_EQ(KontenCount, 4);
+    EXPECT_NE(KontenListe[2].ID, KontenListe[3].ID);
+
+    pick(MainForm->ComboBox1, 4);
+    EXPECT_TRUE(MainForm->KTRechnungen1.filter().startsWith(
+        QStringLiteral("[ArtRechnung]=%1 and").arg(KontenListe[3].ID)));
+}
+
+TEST_F(MainWindowTest, manyAccountsAllFindTheirEntry)
+{
+    QString sql;
+    for (int i = 0; i < 300; ++i)
+        sql += QStringLiteral("INSERT INTO Art (Art) VALUES ('Konto %1');").arg(i);
+    store.exec(sql);
+    start();
+    ASSERT_EQ(MainForm->ComboBox1->count(), 302);
+    pick(MainForm->ComboBox1, 301);
+    EXPECT_EQ(MainForm->ComboBox1->currentText(), QStringLiteral("Konto 299"));
+    EXPECT_TRUE(MainForm->KTRechnungen1.filter().startsWith(
+        QStringLiteral("[ArtRechnung]=%1 and").arg(KontenListe[300].ID)));
+}
+
+TEST_F(MainWindowTest, withoutSettingsFileDefaultsHoldAndNoFileIsMade)
+{
+    start();
+    EXPECT_EQ(DbPathName, QStringLiteral("qd1.mdb"));
+    EXPECT_EQ(KontoLookupLen, 15);
+    EXPECT_EQ(UstSatz, 20);
+    EXPECT_EQ(UstRate, 0.2f);
+    EXPECT_EQ(MainForm->ComboBox1->maxVisibleItems(), 15);
+    EXPECT_TRUE(MainForm->qdDb1.connected());
+    MainForm->close();
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(MainWindowTest, anEmptySettingsFileGetsTheThreeKeysInOrder)
+{
+    writeIni("");
+    start();
+    EXPECT_EQ(readIni(), QByteArray("[sys]\r\ndbpathname=qd1.mdb\r\nkontolookuplen=15\r\nustsatz=20\r\n")
+                             .replace("\r\n", "\n"))
+        << readIni().toStdString();
+}
+
+struct UstCase { const char *name; const char *value; qint32 expected; };
+class UstSatzTest : public MainWindowTest, public ::testing::WithParamInterface<UstCase> {};
+
+TEST_P(UstSatzTest, isReadAndWrittenBack)
+{
+    writeIni(QByteArray("[sys]\nustsatz=") + GetParam().value + "\n");
+    start();
+    EXPECT_EQ(UstSatz, GetParam().expected);
+    EXPECT_EQ(UstRate, float(GetParam().expected) / 100.0f);
+    EXPECT_TRUE(readIni().contains(QByteArray("ustsatz=") + QByteArray::number(GetParam().expected) + "\n"))
+        << readIni().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UstSatzTest, ::testing::Values(
+    UstCase{"garbage", "zwanzig", 20},
+    UstCase{"hexWithZeroX", "0x10", 16},
+    UstCase{"hexWithDollar", "$10", 16},
+    UstCase{"negative", "-5", -5}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, sixteenPercentIsTheSingleNearestToPointSixteen)
+{
+    writeIni("[sys]\nustsatz=16\n");
+    start();
+    EXPECT_EQ(UstRate, 0.16f);
+    EXPECT_LT(double(UstRate), 0.16);
+}
+
+TEST_F(MainWindowTest, aBareFileNameOpensInTheProgramFolderWhateverTheWorkingFolder)
+{
+    QFile::copy(store.path(), store.folder() + QStringLiteral("daten.mdb"));
+    ExecSql(store.folder() + QStringLiteral("daten.mdb"), QStringLiteral("INSERT INTO Art (Art) VALUES ('Daten')"));
+    writeIni("[sys]\ndbpathname=daten.mdb\n");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    start();
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(items(MainForm->ComboBox1).last(), QStringLiteral("Daten"));
+}
+
+TEST_F(MainWindowTest, aMissingDatabaseLeavesTheWindowEmptyAndTheSettingsUnwritten)
+{
+    writeIni("[sys]\ndbpathname=/nowhere/fehlt.mdb\n");
+    const QByteArray before = readIni();
+    start();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Cannot find Database:\n%1fehlt.mdb.").arg(store.folder()));
+    EXPECT_EQ(MainForm->ComboBox1->count(), 0);
+    EXPECT_EQ(MainForm->ComboBox2->count(), 0);
+    EXPECT_EQ(MainForm->Label8->text(), QString());
+    EXPECT_FALSE(MainForm->DBNavigator1->isEnabled());
+    EXPECT_FALSE(MainForm->qdDb1.connected());
+    EXPECT_EQ(PeriodFrom, 0);
+    EXPECT_EQ(SessionDate, 0);
+    EXPECT_EQ(UstSatz, 20);
+    EXPECT_EQ(readIni(), before);
+}
+
+TEST_F(MainWindowTest, anEmptyDatabasePathFailsOnTheProgramFolder)
+{
+    writeIni("[sys]\ndbpathname=\n");
+    start();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Cannot find Database:\n") + store.folder()))
+        << messages[0].toStdString();
+}
+
+TEST_F(MainWindowTest, upDownWithEmptyListsReportsAnErrorAndChangesNothing)
+{
+    writeIni("[sys]\ndbpathname=fehlt.mdb\n");
+    QFile::remove(store.path());
+    start();
+    messages.clear();
+    QTest::mouseClick(MainForm->UpDown1->upButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(PeriodFrom, 0);
+    EXPECT_EQ(PeriodTo, 0);
+    EXPECT_EQ(MainForm->Label8->text(), QString());
+}
+
+TEST_F(MainWindowTest, aSettingsFileThatCannotBeWrittenReportsItsPath)
+{
+    writeIni("[sys]\n");
+    QFile::setPermissions(iniPath(), QFile::ReadOwner);
+    if (QFile(iniPath()).open(QIODevice::WriteOnly | QIODevice::Append))
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    start();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(iniPath()));
+    EXPECT_TRUE(MainForm->qdDb1.connected());
+}
+
+TEST_F(MainWindowTest, closingSavesAPendingBookingAndRunsShutdownOnce)
+{
+    writeIni("");
+    start();
+    pick(MainForm->ComboBox1, 1);
+    MainForm->KTRechnungen1.insert();
+    MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("offen"));
+    MainForm->Beenden1->trigger();
+    EXPECT_EQ(MainForm->closeDataRuns(), 1);
+    EXPECT_FALSE(MainForm->qdDb1.connected());
+    const auto rows = store.query(QStringLiteral("SELECT Fima, ArtRechnung FROM Rechnungen"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("offen"));
+    EXPECT_EQ(rows[0][1].toInt(), 1);
+}
+
+TEST_F(MainWindowTest, reloadSettlesAPendingEditInsteadOfDiscardingIt)
+{
+    const qint64 id = store.addBooking(QStringLiteral("alt"), 1, 37750, 37750, 500);
+    writeIni("");
+    start();
+    ASSERT_EQ(MainForm->KTRechnungen1.recordCount(), 1);
+    MainForm->KTRechnungen1.edit();
+    MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    MainForm->LoadSettings();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen WHERE ID=%1").arg(id)).at(0).at(0).toString(),
+              QStringLiteral("neu"));
+    EXPECT_EQ(MainForm->KTRechnungen1.state(), DataSetState::Browse);
+}
+
+TEST_F(MainWindowTest, reloadStopsWhenThePendingEditCannotBeStored)
+{
+    store.addBooking(QStringLiteral("alt"), 1, 37750, 37750, 500);
+    store.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rechnungen "
+                              "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    start();
+    pick(MainForm->ComboBox2, 7); // another period, which the reload would reset
+    store.addBooking(QStringLiteral("dummy"), 1, 36900, 36900, 1); // keep the view in 2001 non-empty
+    MainForm->KTRechnungen1.edit();
+    MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    EXPECT_THROW(MainForm->LoadSettings(), EDatabaseError);
+    EXPECT_EQ(MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("neu"));
+    EXPECT_NE(MainForm->KTRechnungen1.state(), DataSetState::Browse);
+    EXPECT_EQ(periodFrom(), QDate(2001, 1, 1));
+}
+
+} // namespace

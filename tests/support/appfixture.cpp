@@ -1,0 +1,78 @@
+#include "support/appfixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include "base/datetime.h"
+#include "journal/appwindows.h"
+#include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
+#include "ui/guard.h"
+
+void AppFixture::SetUp()
+{
+    SetErrorSinkForTesting([this](const QString &text) { messages << text; });
+}
+
+void AppFixture::TearDown()
+{
+    if (MainForm)
+        DestroyAppWindows();
+    SetErrorSinkForTesting({});
+    SetTodayForTesting(std::nullopt);
+    SetProgramFolderForTesting(QString());
+    // The shared state belongs to the program, not to one test.
+    ProgDir.clear();
+    DbPathName.clear();
+    KontoLookupLen = UstSatz = EinnahmenKontoID = KontenCount = KontoIndex = 0;
+    UstRate = 0;
+    SessionDate = PeriodFrom = PeriodTo = 0;
+    Firmendaten = TFirmendaten();
+    KontenListe.clear();
+}
+
+void AppFixture::start(const QDate &today)
+{
+    SetTodayForTesting(today);
+    SetProgramFolderForTesting(store.folder());
+    CreateAppWindows();
+    MainForm->show();
+    ProcessEvents();
+}
+
+void AppFixture::writeIni(const QByteArray &content)
+{
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray AppFixture::readIni() const
+{
+    QFile file(iniPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void AnswerNextModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+void ProcessEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
