@@ -1,0 +1,22 @@
+#include "ui/checkboxcell.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+void DrawCheckBoxCell(QPainter &painter, const QRect &rect, bool checked, const QWidget *widget)
+{
+    QStyleOptionButton option;
+    if (widget)
+        option.initFrom(widget);
+    else
+        option.palette = QApplication::palette();
+    option.rect = rect;
+    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    painter.save();
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
+    painter.restore();
+}
