@@ -1,0 +1,140 @@
+// Field values: typed access, texts for cells and reports, cutting and exact amounts.
+#include "tablefixture.h"
+
+#include "base/exceptions.h"
+#include "data/datasource.h"
+
+class FieldTest : public TableTest
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        journal = makeJournal();
+        journal->open();
+        journal->append();
+    }
+
+    Field *field(const char *name) { return journal->fieldByName(QString::fromLatin1(name)); }
+
+    std::unique_ptr<Table> journal;
+};
+
+TEST_F(FieldTest, textLongerThanTheColumnIsCutToFiftyCharacters)
+{
+    field("Fima")->setAsString(QString(60, QLatin1Char('x')));
+    journal->post();
+    EXPECT_EQ(field("Fima")->asString().size(), 50);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT length(Fima) FROM Rechnungen")).at(0).at(0).toInt(), 50);
+}
+
+TEST_F(FieldTest, amountIsStoredExactlyInTenThousandths)
+{
+    field("Rechnungsbetrag Netto")->setAsFloat(12.5);
+    journal->post();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0).at(0).toLongLong(), 125000);
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->asCurrency(), 125000);
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->asFloat(), 12.5);
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->value(), QVariant(12.5));
+    journal->edit();
+    field("Rechnungsbetrag Netto")->setAsFloat(0.1 + 0.2);
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->asCurrency(), 3000);
+}
+
+TEST_F(FieldTest, emptyValuesReadAsZeroFalseAndEmptyText)
+{
+    EXPECT_TRUE(field("Rechnungsbetrag Netto")->isNull());
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->asFloat(), 0.0);
+    EXPECT_EQ(field("ArtRechnung")->asInteger(), 0);
+    EXPECT_FALSE(field("netto")->asBoolean());
+    EXPECT_EQ(field("Zahlungseingang")->asDateTime(), 0.0);
+    for (const char *name : {"Fima", "ArtRechnung", "Zahlungseingang", "Rechnungsbetrag Netto", "netto"})
+        EXPECT_EQ(field(name)->displayText(), QString()) << name;
+}
+
+struct TextCase
+{
+    const char *name;
+    const char *field;
+    QVariant value;
+    const char *display;
+    const char *edit;
+};
+
+class FieldTexts : public FieldTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(FieldTexts, showValuesInTheirCellAndEditorTexts)
+{
+    Field *f = field(GetParam().field);
+    f->setValue(GetParam().value);
+    EXPECT_EQ(f->displayText(), QString::fromUtf8(GetParam().display));
+    EXPECT_EQ(f->editText(), QString::fromUtf8(GetParam().edit));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FieldTexts,
+    ::testing::Values(TextCase{"Text", "Fima", QVariant(QStringLiteral("Bäcker")), "Bäcker", "Bäcker"},
+                      TextCase{"Integer", "ArtRechnung", QVariant(-12), "-12", "-12"},
+                      TextCase{"Date", "Zahlungseingang", QVariant(37742.0), "01.05.2003", "01.05.2003"},
+                      TextCase{"Amount", "Rechnungsbetrag Netto", QVariant(1234.5), "1.234,50 €", "1234,50"},
+                      TextCase{"True", "netto", QVariant(true), "True", "True"},
+                      TextCase{"False", "netto", QVariant(false), "False", "False"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ParseCase
+{
+    const char *name;
+    const char *field;
+    const char *text;
+    QVariant expected; // the value() afterwards
+};
+
+class FieldSetText : public FieldTest, public ::testing::WithParamInterface<ParseCase>
+{
+};
+
+TEST_P(FieldSetText, parsesTheTypedText)
+{
+    field(GetParam().field)->setText(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(field(GetParam().field)->value(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FieldSetText,
+    ::testing::Values(ParseCase{"Date", "Rechnungsdatum", "22.05.2003", QVariant(37763.0)},
+                      ParseCase{"Amount", "Rechnungsbetrag Netto", "12,50", QVariant(12.5)},
+                      ParseCase{"Integer", "ArtRechnung", " 42", QVariant(42)},
+                      ParseCase{"EmptyDate", "Rechnungsdatum", "", QVariant()},
+                      ParseCase{"EmptyAmount", "Rechnungsbetrag Netto", "", QVariant()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FieldTest, badTextFailsAndLeavesTheValueUnchanged)
+{
+    field("Rechnungsdatum")->setAsDateTime(37742);
+    field("Rechnungsbetrag Netto")->setAsCurrency(5000);
+    field("ArtRechnung")->setAsInteger(3);
+    EXPECT_THROW(field("Rechnungsdatum")->setText(QStringLiteral("32.13.2003")), EConvertError);
+    EXPECT_THROW(field("Rechnungsbetrag Netto")->setText(QStringLiteral("zwölf")), EConvertError);
+    EXPECT_THROW(field("ArtRechnung")->setText(QStringLiteral("3a")), EConvertError);
+    EXPECT_EQ(field("Rechnungsdatum")->asDateTime(), 37742.0);
+    EXPECT_EQ(field("Rechnungsbetrag Netto")->asCurrency(), 5000);
+    EXPECT_EQ(field("ArtRechnung")->asInteger(), 3);
+}
+
+TEST_F(FieldTest, writingNotifiesTheViewsOfTheChangedField)
+{
+    struct Listener : DataLink
+    {
+        std::vector<Field *> changed;
+        int updates = 0;
+        void recordChanged(Field *f) override { changed.push_back(f); }
+        void updateData() override { ++updates; }
+    } listener;
+    DataSource source(journal.get());
+    listener.setDataSource(&source);
+    field("Fima")->setAsString(QStringLiteral("x"));
+    ASSERT_EQ(listener.changed.size(), 1u);
+    EXPECT_EQ(listener.changed[0], field("Fima"));
+    journal->post();
+    EXPECT_GE(listener.updates, 1);
+}
