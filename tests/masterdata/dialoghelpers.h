@@ -1,0 +1,66 @@
+// Helpers for driving the modal master-data dialogs from a test.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "ui/bitbtn.h"
+
+// Runs answer on the first modal window for which match holds, polled by a timer. Nested
+// dialogs are safe: a window that only stands in front of the one awaited is passed over.
+inline void AnswerModalWhen(std::function<bool(QWidget *)> match, std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, match, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool found = modal && modal->isVisible() && match(modal);
+        if (!found && clock->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (!found) {
+            ADD_FAILURE() << "the awaited modal window did not open";
+            // Leave no modal loop running, or the test would hang.
+            if (modal)
+                modal->close();
+            return;
+        }
+        answer(modal);
+    });
+    timer->start();
+}
+
+// Answers the modal window w once it is the active one.
+inline void AnswerModal(QWidget *w, std::function<void()> answer)
+{
+    QPointer<QWidget> target(w);
+    AnswerModalWhen([target](QWidget *modal) { return modal == target; },
+                    [answer](QWidget *) { answer(); });
+}
+
+// Replaces the text of an edit box as the user does: select all, type.
+inline void TypeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+inline void Click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}

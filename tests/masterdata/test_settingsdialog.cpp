@@ -1,0 +1,353 @@
+// The settings dialog and the reload the main window runs after it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
+#include "masterdata/dialogframe.h"
+#include "masterdata/qd1u6.h"
+#include "support/appfixture.h"
+#include "dialoghelpers.h"
+
+namespace {
+
+class SettingsDialogTest : public AppFixture
+{
+protected:
+    // Opens the dialog from the menu; answer runs while it is open and must close it.
+    void openSettings(std::function<void()> answer)
+    {
+        AnswerModal(SetupForm1, std::move(answer));
+        MainForm->Einstellungen1->trigger();
+        ProcessEvents();
+    }
+
+    // Moves the main window away from its fresh state: another month, one account chosen.
+    void leaveFreshState()
+    {
+        MainForm->ComboBox3->setCurrentIndex(1);
+        emit MainForm->ComboBox3->activated(1);
+        MainForm->ComboBox1->setCurrentIndex(1);
+        emit MainForm->ComboBox1->activated(1);
+        ASSERT_EQ(QDateFromDate(PeriodFrom), QDate(2003, 2, 1));
+        ASSERT_EQ(KontoIndex, 1);
+    }
+};
+
+TEST_F(SettingsDialogTest, showsTheCurrentPathAndRateWithTheDialogFrame)
+{
+    writeIni("[sys]\ndbpathname=qd1.mdb\nustsatz=16\n");
+    start();
+    openSettings([] {
+        EXPECT_EQ(SetupForm1->windowTitle(), QStringLiteral("Einstellungen"));
+        EXPECT_EQ(SetupForm1->size(), QSize(410, 124));
+        EXPECT_EQ(SetupForm1->Edit1->text(), QStringLiteral("qd1.mdb"));
+        EXPECT_EQ(SetupForm1->Edit2->text(), QStringLiteral("16"));
+        EXPECT_FALSE(SetupForm1->Accepted);
+        EXPECT_EQ(SetupForm1->Edit1->geometry(), QRect(88, 8, 281, 24));
+        EXPECT_EQ(SetupForm1->Edit2->geometry(), QRect(88, 40, 49, 24));
+        EXPECT_EQ(SetupForm1->Button1->geometry(), QRect(376, 8, 25, 25));
+        EXPECT_EQ(SetupForm1->Panel1->geometry(), QRect(0, 83, 410, 41));
+        EXPECT_EQ(SetupForm1->Label1->text(), QStringLiteral("Datenbank:"));
+        EXPECT_EQ(SetupForm1->Label3->text(), QStringLiteral("UST-Satz %:"));
+        EXPECT_EQ(SetupForm1->Edit1->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(SetupForm1->Edit1->font().pixelSize(), 13);
+        EXPECT_TRUE(SetupForm1->BitBtn1->isDefault());
+        EXPECT_EQ(SetupForm1->BitBtn2->text(), QStringLiteral("Abbrechen"));
+        const Qt::WindowFlags flags = SetupForm1->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+        EXPECT_EQ(SetupForm1->minimumSize(), SetupForm1->maximumSize());
+        // The panel's buttons first, then the path, "..." and the rate.
+        EXPECT_EQ(SetupForm1->BitBtn1->nextInFocusChain(), SetupForm1->BitBtn2);
+        QWidget *w = SetupForm1->BitBtn2;
+        for (QWidget *expected : {static_cast<QWidget *>(SetupForm1->Edit1),
+                                  static_cast<QWidget *>(SetupForm1->Button1),
+                                  static_cast<QWidget *>(SetupForm1->Edit2)}) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            EXPECT_EQ(w, expected);
+        }
+        Click(SetupForm1->BitBtn2);
+    });
+}
+
+TEST_F(SettingsDialogTest, okWithUnchangedValuesWritesAndReloadsEverything)
+{
+    writeIni("");
+    store.addAccount(QStringLiteral("Büro"));
+    start(QDate(2003, 5, 22));
+    leaveFreshState();
+    QFile::remove(iniPath());
+    writeIni("[sys]\n"); // the write after OK must put all three keys back
+
+    openSettings([] { Click(SetupForm1->BitBtn1); });
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(SetupForm1->Accepted);
+    EXPECT_EQ(readIni(), QByteArray("[sys]\ndbpathname=qd1.mdb\nkontolookuplen=15\nustsatz=20\n"));
+    EXPECT_EQ(QDateFromDate(PeriodFrom), QDate(2003, 5, 1));
+    EXPECT_EQ(QDateFromDate(PeriodTo), QDate(2003, 5, 31));
+    EXPECT_EQ(MainForm->ComboBox3->currentIndex(), 4);
+    EXPECT_EQ(MainForm->ComboBox1->currentText(), QStringLiteral("*"));
+    EXPECT_EQ(KontoIndex, 0);
+    EXPECT_TRUE(MainForm->qdDb1.connected());
+}
+
+TEST_F(SettingsDialogTest, enterInTheRateBoxActsAsOk)
+{
+    writeIni("");
+    start();
+    openSettings([] {
+        TypeInto(SetupForm1->Edit2, QStringLiteral("7"));
+        QTest::keyClick(SetupForm1->Edit2, Qt::Key_Return);
+    });
+    EXPECT_FALSE(SetupForm1->isVisible());
+    EXPECT_EQ(UstSatz, 7);
+    EXPECT_TRUE(readIni().contains("ustsatz=7\n"));
+}
+
+TEST_F(SettingsDialogTest, cancelAndEscapeTakeNothingAndReloadNothing)
+{
+    writeIni("");
+    start();
+    leaveFreshState();
+    const QByteArray iniBefore = readIni();
+    for (bool byEscape : {false, true}) {
+        openSettings([byEscape] {
+            TypeInto(SetupForm1->Edit1, QStringLiteral("anders.mdb"));
+            TypeInto(SetupForm1->Edit2, QStringLiteral("7"));
+            if (byEscape)
+                QTest::keyClick(SetupForm1->Edit2, Qt::Key_Escape);
+            else
+                Click(SetupForm1->BitBtn2);
+        });
+        EXPECT_FALSE(SetupForm1->isVisible());
+        EXPECT_FALSE(SetupForm1->Accepted);
+        EXPECT_EQ(DbPathName, QStringLiteral("qd1.mdb"));
+        EXPECT_EQ(UstSatz, 20);
+        EXPECT_EQ(readIni(), iniBefore);
+        EXPECT_EQ(KontoIndex, 1) << "no reload after Cancel";
+    }
+}
+
+TEST_F(SettingsDialogTest, withoutASettingsFileTheEnteredValuesAreLost)
+{
+    start();
+    ASSERT_FALSE(QFile::exists(iniPath()));
+    QFile::copy(store.path(), store.folder() + QStringLiteral("anders.mdb"));
+
+    openSettings([] {
+        TypeInto(SetupForm1->Edit1, QStringLiteral("anders.mdb"));
+        TypeInto(SetupForm1->Edit2, QStringLiteral("7"));
+        Click(SetupForm1->BitBtn1);
+    });
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(SetupForm1->Accepted);
+    EXPECT_EQ(DbPathName, QStringLiteral("qd1.mdb"));
+    EXPECT_EQ(UstSatz, 20);
+    EXPECT_EQ(UstRate, 0.2f);
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SettingsDialogTest, aNewPathSwitchesToThatStore)
+{
+    writeIni("");
+    TestStore other;
+    other.addAccount(QStringLiteral("Nur im anderen Bestand"));
+    start();
+
+    openSettings([&other] {
+        TypeInto(SetupForm1->Edit1, other.path());
+        Click(SetupForm1->BitBtn1);
+    });
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(DbPathName, other.path());
+    EXPECT_TRUE(readIni().contains(("dbpathname=" + other.path() + "\n").toUtf8()));
+    ASSERT_EQ(MainForm->ComboBox1->count(), 3);
+    EXPECT_EQ(MainForm->ComboBox1->itemText(2), QStringLiteral("Nur im anderen Bestand"));
+}
+
+struct RateCase
+{
+    const char *name;
+    const char *typed;
+    qint32 rate;
+};
+
+class AcceptedRateTest : public SettingsDialogTest, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+TEST_P(AcceptedRateTest, isTakenWrittenAndKeptAfterTheReload)
+{
+    writeIni("");
+    start();
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    openSettings([typed] {
+        TypeInto(SetupForm1->Edit2, typed);
+        Click(SetupForm1->BitBtn1);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(UstSatz, GetParam().rate);
+    EXPECT_EQ(UstRate, float(GetParam().rate) / 100.0f);
+    EXPECT_TRUE(readIni().contains(QByteArray("ustsatz=") + QByteArray::number(GetParam().rate) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AcceptedRateTest,
+                         ::testing::Values(RateCase{"zero", "0", 0}, RateCase{"negative", "-5", -5},
+                                           RateCase{"leadingBlanks", "  16", 16},
+                                           RateCase{"plusSign", "+19", 19}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct RefusedRateCase
+{
+    const char *name;
+    const char *typed;
+};
+
+class RefusedRateTest : public SettingsDialogTest, public ::testing::WithParamInterface<RefusedRateCase>
+{
+};
+
+TEST_P(RefusedRateTest, takesNothingAndKeepsTheDialogOpenWithTheTypedTexts)
+{
+    writeIni("[sys]\nustsatz=16\n");
+    start();
+    const QByteArray iniBefore = readIni();
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    bool stayedOpen = false;
+    QString pathShown, rateShown;
+    openSettings([&] {
+        TypeInto(SetupForm1->Edit1, QStringLiteral("anders.mdb"));
+        TypeInto(SetupForm1->Edit2, typed);
+        Click(SetupForm1->BitBtn1);
+        ProcessEvents();
+        stayedOpen = SetupForm1->isVisible();
+        pathShown = SetupForm1->Edit1->text();
+        rateShown = SetupForm1->Edit2->text();
+        Click(SetupForm1->BitBtn2);
+    });
+
+    EXPECT_EQ(messages, QStringList{QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(typed)});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(pathShown, QStringLiteral("anders.mdb"));
+    EXPECT_EQ(rateShown, typed);
+    EXPECT_FALSE(SetupForm1->Accepted);
+    EXPECT_EQ(DbPathName, QStringLiteral("qd1.mdb"));
+    EXPECT_EQ(UstSatz, 16);
+    EXPECT_EQ(UstRate, 0.16f);
+    EXPECT_EQ(readIni(), iniBefore);
+
+    // Nor does the typed path reach the file at shutdown.
+    MainForm->close();
+    EXPECT_FALSE(readIni().contains("anders.mdb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RefusedRateTest,
+                         ::testing::Values(RefusedRateCase{"percentSign", "20 %"},
+                                           RefusedRateCase{"empty", ""},
+                                           RefusedRateCase{"decimalFraction", "7,5"},
+                                           RefusedRateCase{"trailingBlank", "20 "}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, aCorrectedRateIsTakenAfterARefusedOne)
+{
+    writeIni("");
+    start();
+    openSettings([] {
+        TypeInto(SetupForm1->Edit2, QStringLiteral("20 %"));
+        Click(SetupForm1->BitBtn1);
+        ProcessEvents();
+        TypeInto(SetupForm1->Edit2, QStringLiteral("19"));
+        Click(SetupForm1->BitBtn1);
+    });
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(SetupForm1->Accepted);
+    EXPECT_EQ(UstSatz, 19);
+}
+
+// The file dialog "...": answered inside the open settings dialog.
+class FileChoiceTest : public SettingsDialogTest
+{
+protected:
+    static QFileDialog *fileDialog(QWidget *modal) { return qobject_cast<QFileDialog *>(modal); }
+
+    // Clicks "..." and lets answer handle the file dialog.
+    static void choose(std::function<void(QFileDialog *)> answer)
+    {
+        AnswerModalWhen([](QWidget *modal) { return fileDialog(modal) != nullptr; },
+                        [answer](QWidget *modal) { answer(fileDialog(modal)); });
+        Click(SetupForm1->Button1);
+    }
+};
+
+TEST_F(FileChoiceTest, offersMdbFilesAndAcceptsANameThatDoesNotExistYet)
+{
+    start();
+    const QString folder = store.folder();
+    QString titleSeen;
+    QStringList filtersSeen;
+    QString suffixSeen;
+    QString afterConfirm, afterCancel;
+    openSettings([&] {
+        choose([&](QFileDialog *dialog) {
+            titleSeen = dialog->windowTitle();
+            filtersSeen = dialog->nameFilters();
+            suffixSeen = dialog->defaultSuffix();
+            dialog->setDirectory(folder);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, QStringLiteral("neu"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        afterConfirm = SetupForm1->Edit1->text();
+        choose([](QFileDialog *dialog) { dialog->reject(); });
+        afterCancel = SetupForm1->Edit1->text();
+        Click(SetupForm1->BitBtn2);
+    });
+
+    EXPECT_EQ(titleSeen, QStringLiteral("Datenbank auswählen..."));
+    EXPECT_EQ(filtersSeen, QStringList{QStringLiteral("Access-Datenbank (*.mdb)")});
+    EXPECT_EQ(suffixSeen, QStringLiteral("mdb"));
+    EXPECT_EQ(afterConfirm, folder + QStringLiteral("neu.mdb"));
+    EXPECT_FALSE(QFile::exists(afterConfirm));
+    EXPECT_EQ(afterCancel, afterConfirm);
+    EXPECT_EQ(DbPathName, QStringLiteral("qd1.mdb")) << "Cancel of the settings takes nothing";
+}
+
+TEST_F(FileChoiceTest, keepsTheLastChosenNameForTheNextUse)
+{
+    start();
+    const QString chosen = store.path();
+    QStringList offeredNextTime;
+    openSettings([&] {
+        choose([&](QFileDialog *dialog) {
+            dialog->selectFile(chosen);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        Click(SetupForm1->BitBtn2);
+    });
+    openSettings([&] {
+        choose([&](QFileDialog *dialog) {
+            offeredNextTime = dialog->selectedFiles();
+            dialog->reject();
+        });
+        EXPECT_EQ(SetupForm1->Edit1->text(), QStringLiteral("qd1.mdb")) << "a new show refills the path";
+        Click(SetupForm1->BitBtn2);
+    });
+    EXPECT_EQ(offeredNextTime, QStringList{chosen});
+}
+
+} // namespace
