@@ -101,6 +101,8 @@ private:
             } else if (control->wordWrap) {
                 flags |= Qt::TextWordWrap;
             }
+            if (!control->clip)
+                flags |= Qt::TextDontClip;
             item.boxMm = box;
             item.flags = flags;
             item.text = std::move(text);

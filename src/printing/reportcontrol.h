@@ -27,6 +27,7 @@ public:
     std::optional<QFont> font;              // the report font when unset
     bool wordWrap = true;
     bool autoSize = false;                  // the box's width follows the text (one line)
+    bool clip = true;                       // off: a text wider than its box runs on beyond it
 
     virtual QString text(const PrintContext &context) const = 0;
 };

@@ -1,0 +1,61 @@
+// The booking list window: the preview frame with the report on the period's bookings.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "data/datasource.h"
+#include "data/table.h"
+#include "printing/tabledataset.h"
+
+class Database;
+class PreviewControl;
+class PreviewFrame;
+class QLabel;
+class Report;
+
+class TPreviewForm1 : public QWidget
+{
+public:
+    // Touches no database: the window is created before anything is connected.
+    explicit TPreviewForm1(QWidget *parent = nullptr);
+    ~TPreviewForm1() override;
+
+    // The database of the window's tables. Unset, the main window's qdDb1 is used.
+    void setDatabase(Database *database);
+
+    PreviewFrame *Frame;
+    Report *QuickRep1;        // the frame's report
+    PreviewControl *QRPreview1;
+    QLabel *Label1;
+
+    Table KTRechnungen1;
+    DataSource DSRechnungen1;
+    Table KTArt1;             // follows the booking of KTRechnungen1 (ID -> ArtRechnung)
+
+    QString TitleText;        // written by the menu command
+
+    void RunPreview();
+    void UpdatePageInfo();
+    qint32 PageCount() const;
+
+    void FormShow();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setupData();
+    void setupReport();
+    void useDatabase();
+    // The report's own show steps; the frame's closing steps follow them.
+    void ReportShowSteps();
+
+    Database *m_database = nullptr;
+    TableDataSet m_rechnungenData{&KTRechnungen1};
+    TableDataSet m_artData{&KTArt1};
+};
+
+extern TPreviewForm1 *PreviewForm1;
