@@ -24,6 +24,8 @@ public:
     // What a click on a button does (through the error guard).
     void click(NavigatorButton which);
 
+    QSize sizeHint() const override { return QSize(228, 25); }
+
     void activeChanged() override { updateButtons(); }
     void dataSetChanged() override { updateButtons(); }
     void dataSetScrolled() override { updateButtons(); }
