@@ -1,0 +1,366 @@
+// The four report windows: their frame, a demonstration booking list over a store, paging,
+// zooming, printing to PDF, printer setup and closing during a generation.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "data/database.h"
+#include "printing/band.h"
+#include "printing/pagestore.h"
+#include "printing/previewcontrol.h"
+#include "printing/report.h"
+#include "printing/tabledataset.h"
+#include "reports/previewframe.h"
+#include "reports/qd1u4.h"
+#include "reports/qd1u7.h"
+#include "reports/qd1u8.h"
+#include "reports/qd1u9.h"
+#include "support/teststore.h"
+#include "ui/guard.h"
+
+#include <QLabel>
+
+namespace {
+
+QStringList PdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+struct ButtonStates
+{
+    bool first, previous, next, last;
+    bool operator==(const ButtonStates &) const = default;
+};
+
+ButtonStates States(const PreviewFrame &frame)
+{
+    return {frame.SpeedButton6->isEnabled(), frame.SpeedButton7->isEnabled(), frame.SpeedButton8->isEnabled(),
+            frame.SpeedButton9->isEnabled()};
+}
+
+// The booking list window over a fresh store, with demonstration detail lines.
+struct BookingListFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        SetErrorSinkForTesting([this](const QString &text) { errors << text; });
+        db.setDatabaseName(store.path());
+        db.open();
+        window.setDatabase(&db);
+        Band *detail = window.QuickRep1->addBand(BandKind::Detail, 5.29, QStringLiteral("DetailBand1"));
+        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Fima"), QRectF(0, 0, 80, 5.29));
+        detail->addDataText(&art, QStringLiteral("Art"), QRectF(81, 0, 30, 5.29));
+        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Zahlungseingang"), QRectF(138, 0, 20, 5.29),
+                            Qt::AlignRight);
+        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Rechnungsbetrag Netto"),
+                            QRectF(159, 0, 20, 5.29), Qt::AlignRight);
+    }
+    void TearDown() override
+    {
+        window.close();
+        SetErrorSinkForTesting({});
+    }
+    void addBookings(int count)
+    {
+        // One transaction for all rows: a file write per booking would make the fixture slow.
+        QString sql = QStringLiteral("BEGIN;");
+        for (int i = 1; i <= count; ++i)
+            sql += QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
+                                  "\"Rechnungsbetrag Netto\", bar, netto) VALUES ('Buchung %1', 1, 37742, %2, %3, 0, 0);")
+                       .arg(i).arg(37742 + i % 30).arg(qint64(10000) * i);
+        store.exec(sql + QStringLiteral("COMMIT;"));
+    }
+    void open(const QString &title = QStringLiteral("Quorvadin Buchungsliste"))
+    {
+        window.TitleText = title;
+        window.show();
+        window.RunPreview();
+    }
+    PreviewFrame &frame() { return *window.Frame; }
+    QString pdf() const { return dir.filePath(QStringLiteral("liste.pdf")); }
+
+    TestStore store;
+    Database db;
+    TPreviewForm1 window;
+    TableDataSet art{&window.KTArt1};
+    QTemporaryDir dir;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(BookingListFixture, theGenerationCountsUpThePageLabelPageByPage)
+{
+    addBookings(150); // 44 lines under the title on page 1, 48 on the others: 4 pages
+    std::vector<std::pair<QString, ButtonStates>> seen;
+    QObject::connect(window.QRPreview1, &PreviewControl::OnPageAvailable, &window,
+                     [&](int) { seen.emplace_back(window.Label1->text(), States(frame())); });
+    open();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], (std::pair{QStringLiteral("Seite 1 von 1"), ButtonStates{false, false, false, false}}));
+    EXPECT_EQ(seen[1], (std::pair{QStringLiteral("Seite 1 von 2"), ButtonStates{false, false, true, true}}));
+    EXPECT_EQ(seen[3], (std::pair{QStringLiteral("Seite 1 von 4"), ButtonStates{false, false, true, true}}));
+    EXPECT_EQ(window.PageCount(), 4);
+    const PageStore *pages = window.QRPreview1->store();
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Buchung 44")));
+    EXPECT_TRUE(pages->pageTexts(2).contains(QStringLiteral("Buchung 45")));
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Einnahmen"))); // the account follows each booking
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Quorvadin Buchungsliste")));
+    EXPECT_TRUE(pages->pageTexts(4).contains(QStringLiteral("gedruckt:")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BookingListFixture, pagingStopsAtBothEndsAndShowsThePageInfoAgain)
+{
+    addBookings(150);
+    open();
+    frame().SpeedButton7->click(); // previous on page 1
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 4"));
+    EXPECT_EQ(States(frame()), (ButtonStates{false, false, true, true}));
+    frame().SpeedButton8->click();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 2 von 4"));
+    EXPECT_EQ(States(frame()), (ButtonStates{true, true, true, true}));
+    frame().SpeedButton9->click();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 4 von 4"));
+    EXPECT_EQ(States(frame()), (ButtonStates{true, true, false, false}));
+    frame().SpeedButton8->click(); // next on the last page: the preview ignores it
+    EXPECT_EQ(window.QRPreview1->PageNumber(), 4);
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 4 von 4"));
+    frame().SpeedButton7->click();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 3 von 4"));
+    frame().SpeedButton6->click();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 4"));
+    EXPECT_EQ(States(frame()), (ButtonStates{false, false, true, true}));
+}
+
+TEST_F(BookingListFixture, anEmptyPeriodShowsNoPageAndPrintsNothing)
+{
+    open();
+    EXPECT_EQ(window.QRPreview1->pagesReached(), 0);
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 1"));
+    EXPECT_EQ(States(frame()), (ButtonStates{false, false, false, false}));
+    window.QuickRep1->PrinterSettings.OutputFileName = pdf();
+    frame().SpeedButton10->click();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(BookingListFixture, printingFromTheToolbarWritesThePdfWithTheBookings)
+{
+    addBookings(60);
+    open();
+    window.QuickRep1->PrinterSettings.OutputFileName = pdf();
+    frame().SpeedButton10->click();
+    const QStringList pages = PdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Quorvadin Buchungsliste")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Buchung 1 ")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Buchung 60")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("60,00 €")))
+        << pages[1].toStdString();
+    // The preview's pages stay as they were.
+    EXPECT_EQ(window.PageCount(), 2);
+}
+
+TEST_F(BookingListFixture, setupWithPagesTwoToThreeLastsUntilTheWindowIsShownAgain)
+{
+    addBookings(150);
+    open();
+    window.QuickRep1->printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf());
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    };
+    frame().SpeedButton11->click();
+    QStringList pages = PdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Buchung 45")));
+
+    QFile::remove(pdf());
+    frame().SpeedButton10->click(); // a later print keeps the range
+    EXPECT_EQ(PdfPages(pdf()).size(), 2);
+
+    window.close();
+    QFile::remove(pdf());
+    open();
+    EXPECT_EQ(window.QuickRep1->PrinterSettings.FirstPage, 0);
+    frame().SpeedButton10->click(); // all pages, into the file still chosen
+    EXPECT_EQ(PdfPages(pdf()).size(), 4);
+}
+
+TEST_F(BookingListFixture, aCancelledSetupPrintsNothing)
+{
+    addBookings(10);
+    open();
+    window.QuickRep1->PrinterSettings.OutputFileName = pdf();
+    window.QuickRep1->printDialog = [](QPrinter &) { return false; };
+    frame().SpeedButton11->click();
+    EXPECT_EQ(window.QuickRep1->Tag, 1);
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(BookingListFixture, closingTheWindowDuringTheGenerationStopsItWithoutReadingTheClosedTables)
+{
+    addBookings(400);
+    QObject::connect(window.QRPreview1, &PreviewControl::OnPageAvailable, &window, [&](int page) {
+        if (page == 1)
+            window.close();
+    });
+    open();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.KTRechnungen1.active());
+    EXPECT_FALSE(window.KTArt1.active());
+    EXPECT_FALSE(window.QuickRep1->generating());
+    EXPECT_LT(window.QRPreview1->pagesReached(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BookingListFixture, theWidthButtonRefitsAfterZoomingAndTheHundredButtonKeepsHundredOnResize)
+{
+    addBookings(5);
+    open();
+    const int width = window.QRPreview1->Zoom();
+    frame().SpeedButton4->click();
+    EXPECT_EQ(window.QRPreview1->Zoom(), ZoomInStep(width));
+    EXPECT_TRUE(frame().SpeedButton3->isChecked()); // zooming does not change the mode button
+    frame().SpeedButton3->click();
+    EXPECT_EQ(window.QRPreview1->Zoom(), width);
+    EXPECT_TRUE(frame().SpeedButton3->isChecked());
+    window.resize(1000, 700);
+    EXPECT_GT(window.QRPreview1->Zoom(), width);
+
+    frame().SpeedButton2->click();
+    EXPECT_EQ(window.QRPreview1->Zoom(), 100);
+    window.resize(700, 500);
+    EXPECT_EQ(window.QRPreview1->Zoom(), 100);
+    frame().SpeedButton1->click();
+    EXPECT_TRUE(frame().SpeedButton1->isChecked());
+    EXPECT_FALSE(frame().SpeedButton2->isChecked());
+    EXPECT_LT(window.QRPreview1->Zoom(), 100);
+}
+
+TEST_F(BookingListFixture, aReportShownAgainOpensAtPageOneAtPageWidth)
+{
+    addBookings(150);
+    open();
+    const int width = window.QRPreview1->Zoom();
+    frame().SpeedButton9->click();
+    frame().SpeedButton2->click();
+    window.close();
+    open();
+    EXPECT_EQ(window.QRPreview1->PageNumber(), 1);
+    EXPECT_EQ(window.QRPreview1->Zoom(), width);
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 4"));
+}
+
+TEST_F(BookingListFixture, withoutAConnectionTheShowStepsFailVisiblyAndTheReportHasNoPage)
+{
+    db.close();
+    open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 1"));
+}
+
+TEST(ReportWindows, theCoverSheetHasTwoPagesAndTheFrameEndsAtPageOneOfTwo)
+{
+    TPreviewForm4 window;
+    window.show();
+    window.RunPreview();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 2"));
+    EXPECT_EQ(States(*window.Frame), (ButtonStates{false, false, true, true}));
+    window.Frame->SpeedButton8->click();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 2 von 2"));
+    EXPECT_EQ(States(*window.Frame), (ButtonStates{true, true, false, false}));
+    EXPECT_TRUE(window.QRPreview1->store()->pageTexts(2).contains(QStringLiteral("Angaben zum Jahresabschluss")));
+    window.Frame->SpeedButton12->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+struct WindowCase
+{
+    const char *name;
+    std::function<QWidget *()> create;
+    const char *caption;
+};
+
+class ReportWindowSettings : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P(ReportWindowSettings, eachWindowCarriesTheFrameAtItsPlaces)
+{
+    std::unique_ptr<QWidget> window(GetParam().create());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(window->size(), QSize(752, 513));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    auto *frame = window->findChild<PreviewFrame *>();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<std::pair<QToolButton *, int>> lefts = {
+        {frame->SpeedButton1, 8},    {frame->SpeedButton2, 32},   {frame->SpeedButton3, 56},
+        {frame->SpeedButton4, 88},   {frame->SpeedButton5, 112},  {frame->SpeedButton6, 144},
+        {frame->SpeedButton7, 168},  {frame->SpeedButton8, 192},  {frame->SpeedButton9, 216},
+        {frame->SpeedButton10, 248}, {frame->SpeedButton11, 272}, {frame->SpeedButton12, 312}};
+    for (const auto &[button, left] : lefts) {
+        EXPECT_EQ(button->geometry().topLeft(), QPoint(left, 4));
+        EXPECT_TRUE(button->autoRaise());
+    }
+    EXPECT_EQ(frame->SpeedButton12->size(), QSize(73, 24));
+    EXPECT_EQ(frame->SpeedButton12->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(frame->SpeedButton1->size(), QSize(24, 24));
+    EXPECT_EQ(frame->Label1->geometry(), QRect(592, 16, 150, 13));
+    EXPECT_TRUE(frame->Label1->alignment() & Qt::AlignRight);
+    EXPECT_EQ(frame->Panel1->height(), 33);
+    EXPECT_TRUE(frame->SpeedButton3->isChecked());
+    EXPECT_FALSE(frame->SpeedButton1->isChecked());
+    EXPECT_EQ(States(*frame), (ButtonStates{false, false, true, true}));
+    EXPECT_EQ(frame->QRPreview1->Zoom(), 100);
+    EXPECT_EQ(frame->PageCount, 0);
+    EXPECT_EQ(frame->QuickRep1->ReportTitle, QStringLiteral("Quorvadin"));
+    // A greyed picture for the disabled state, different from the normal one.
+    const QIcon icon = frame->SpeedButton6->icon();
+    EXPECT_NE(icon.pixmap(16, 16, QIcon::Normal).toImage(), icon.pixmap(16, 16, QIcon::Disabled).toImage());
+    // A click on the zoom-mode button that is down leaves it down.
+    frame->SpeedButton3->click();
+    EXPECT_TRUE(frame->SpeedButton3->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ReportWindowSettings,
+    ::testing::Values(WindowCase{"bookingList", [] { return static_cast<QWidget *>(new TPreviewForm1); },
+                                 "Quorvadin- Buchungsliste"},
+                      WindowCase{"incomeStatement", [] { return static_cast<QWidget *>(new TPreviewForm2); },
+                                 "Quorvadin- EA-Rechnung"},
+                      WindowCase{"inputTax", [] { return static_cast<QWidget *>(new TPreviewForm3); },
+                                 "Quorvadin- Vorsteuer"},
+                      WindowCase{"coverSheet", [] { return static_cast<QWidget *>(new TPreviewForm4); },
+                                 "Quorvadin- Deckblatt Jahresabschluss"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportWindows, aWindowKeepsThePlaceTheUserGaveItWhenShownAgain)
+{
+    TPreviewForm4 window;
+    window.show();
+    window.move(40, 30);
+    window.resize(800, 600);
+    window.close();
+    window.show();
+    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(window.pos(), QPoint(40, 30));
+}
