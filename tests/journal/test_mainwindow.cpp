@@ -13,6 +13,8 @@
 #include "journal/sharedstate.h"
 #include "support/appfixture.h"
 #include "ui/recordnavigator.h"
+#include "journal/appwindows.h"
+#include "base/exceptions.h"
 
 namespace {
 
@@ -327,8 +329,6 @@ TEST_F(MainWindowTest, aSettingsFileThatCannotBeWrittenReportsItsPath)
 {
     writeIni("[sys]\n");
     QFile::setPermissions(iniPath(), QFile::ReadOwner);
-    if (QFile(iniPath()).open(QIODevice::WriteOnly | QIODevice::Append))
-        GTEST_SKIP() << "running with rights that ignore file permissions";
     start();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(iniPath()));
@@ -368,12 +368,12 @@ TEST_F(MainWindowTest, reloadSettlesAPendingEditInsteadOfDiscardingIt)
 
 TEST_F(MainWindowTest, reloadStopsWhenThePendingEditCannotBeStored)
 {
-    store.addBooking(QStringLiteral("alt"), 1, 37750, 37750, 500);
+    store.addBooking(QStringLiteral("alt"), 1, 36900, 36900, 500); // in 2001
     store.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rechnungen "
                               "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     start();
-    pick(MainForm->ComboBox2, 7); // another period, which the reload would reset
-    store.addBooking(QStringLiteral("dummy"), 1, 36900, 36900, 1); // keep the view in 2001 non-empty
+    pick(MainForm->ComboBox2, 7); // 2001, a period the reload would reset
+    ASSERT_EQ(MainForm->KTRechnungen1.recordCount(), 1);
     MainForm->KTRechnungen1.edit();
     MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
     EXPECT_THROW(MainForm->LoadSettings(), EDatabaseError);

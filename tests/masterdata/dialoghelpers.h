@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -49,6 +50,22 @@ inline void AnswerModal(QWidget *w, std::function<void()> answer)
                     [answer](QWidget *) { answer(); });
 }
 
+// Types text key by key; QTest's own typing knows only ASCII, so other letters go in as key
+// events that carry their text.
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(widget, char(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Replaces the text of an edit box as the user does: select all, type.
 inline void TypeInto(QLineEdit *edit, const QString &text)
 {
@@ -57,7 +74,7 @@ inline void TypeInto(QLineEdit *edit, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
     else
-        QTest::keyClicks(edit, text);
+        TypeText(edit, text);
 }
 
 inline void Click(QWidget *button)

@@ -63,7 +63,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->selectAll();
-        QTest::keyClicks(editor, name);
+        TypeText(editor, name);
     }
 
     QString bookingAccountShown(const QString &fima) const
@@ -173,7 +173,7 @@ TEST_F(AccountsDialogTest, anAccountInsertedWithTheNavigatorJoinsTheSelector)
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F2);
         ASSERT_NE(KontoForm->DBGrid1->editor(), nullptr);
-        QTest::keyClicks(KontoForm->DBGrid1->editor(), QStringLiteral("Telefon"));
+        TypeText(KontoForm->DBGrid1->editor(), QStringLiteral("Telefon"));
         Click(KontoForm->BitBtn1);
     });
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

@@ -309,7 +309,7 @@ TEST_F(FileChoiceTest, offersMdbFilesAndAcceptsANameThatDoesNotExistYet)
             dialog->setDirectory(folder);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
-            QTest::keyClicks(name, QStringLiteral("neu"));
+            TypeText(name, QStringLiteral("neu"));
             QTest::keyClick(name, Qt::Key_Return);
         });
         afterConfirm = SetupForm1->Edit1->text();
@@ -335,7 +335,9 @@ TEST_F(FileChoiceTest, keepsTheLastChosenNameForTheNextUse)
     openSettings([&] {
         choose([&](QFileDialog *dialog) {
             dialog->selectFile(chosen);
+            qWarning() << "DBG" << dialog->selectedFiles() << dialog->directory().path();
             static_cast<QDialog *>(dialog)->accept();
+            qWarning() << "DBG visible" << dialog->isVisible();
         });
         Click(SetupForm1->BitBtn2);
     });

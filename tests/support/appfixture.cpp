@@ -71,6 +71,22 @@ void AnswerNextModal(std::function<void(QWidget *)> answer)
     timer->start();
 }
 
+ModalAnswerer::ModalAnswerer(std::function<void(QWidget *)> answer)
+    : m_timer(new QTimer)
+{
+    m_timer->setInterval(10);
+    QObject::connect(m_timer, &QTimer::timeout, m_timer, [answer] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            answer(modal);
+    });
+    m_timer->start();
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    delete m_timer;
+}
+
 void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i)

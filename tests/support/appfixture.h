@@ -33,5 +33,18 @@ protected:
 // drive code that shows a modal window. The answer must close it.
 void AnswerNextModal(std::function<void(QWidget *)> answer);
 
+// While alive, answers every modal window that opens with answer (which must close it).
+class ModalAnswerer
+{
+public:
+    explicit ModalAnswerer(std::function<void(QWidget *)> answer);
+    ~ModalAnswerer();
+    ModalAnswerer(const ModalAnswerer &) = delete;
+    ModalAnswerer &operator=(const ModalAnswerer &) = delete;
+
+private:
+    class QTimer *m_timer;
+};
+
 // Lets queued events run.
 void ProcessEvents();
