@@ -37,7 +37,13 @@ inline void AnswerModalWhen(std::function<bool(QWidget *)> match, std::function<
                 modal->close();
             return;
         }
+        QPointer<QWidget> answered(modal);
         answer(modal);
+        // An answer that failed half-way must not leave the test waiting in a modal loop.
+        if (answered && answered->isVisible()) {
+            ADD_FAILURE() << "the answer left the modal window open";
+            answered->close();
+        }
     });
     timer->start();
 }

@@ -184,6 +184,7 @@ struct RateCase
     const char *name;
     const char *typed;
     qint32 rate;
+    friend void PrintTo(const RateCase &c, std::ostream *os) { *os << '"' << c.typed << '"'; }
 };
 
 class AcceptedRateTest : public SettingsDialogTest, public ::testing::WithParamInterface<RateCase>
@@ -215,6 +216,7 @@ struct RefusedRateCase
 {
     const char *name;
     const char *typed;
+    friend void PrintTo(const RefusedRateCase &c, std::ostream *os) { *os << '"' << c.typed << '"'; }
 };
 
 class RefusedRateTest : public SettingsDialogTest, public ::testing::WithParamInterface<RefusedRateCase>
@@ -266,16 +268,20 @@ TEST_F(SettingsDialogTest, aCorrectedRateIsTakenAfterARefusedOne)
 {
     writeIni("");
     start();
-    openSettings([] {
+    bool openAfterRefusal = false;
+    openSettings([&] {
         TypeInto(SetupForm1->Edit2, QStringLiteral("20 %"));
         Click(SetupForm1->BitBtn1);
         ProcessEvents();
+        openAfterRefusal = SetupForm1->isVisible();
         TypeInto(SetupForm1->Edit2, QStringLiteral("19"));
         Click(SetupForm1->BitBtn1);
     });
+    EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(SetupForm1->Accepted);
     EXPECT_EQ(UstSatz, 19);
+    EXPECT_TRUE(readIni().contains("ustsatz=19\n")) << "the main window saw the accepted dialog";
 }
 
 // The file dialog "...": answered inside the open settings dialog.
@@ -334,10 +340,10 @@ TEST_F(FileChoiceTest, keepsTheLastChosenNameForTheNextUse)
     QStringList offeredNextTime;
     openSettings([&] {
         choose([&](QFileDialog *dialog) {
-            dialog->selectFile(chosen);
-            qWarning() << "DBG" << dialog->selectedFiles() << dialog->directory().path();
-            static_cast<QDialog *>(dialog)->accept();
-            qWarning() << "DBG visible" << dialog->isVisible();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            TypeText(name, chosen);
+            QTest::keyClick(name, Qt::Key_Return);
         });
         Click(SetupForm1->BitBtn2);
     });
