@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
+#include <algorithm>
 
 void DrawCheckBoxCell(QPainter &painter, const QRect &rect, bool checked, const QWidget *widget)
 {
@@ -13,7 +14,10 @@ void DrawCheckBoxCell(QPainter &painter, const QRect &rect, bool checked, const 
         option.initFrom(widget);
     else
         option.palette = QApplication::palette();
-    option.rect = rect;
+    // A square box: styles draw a stretched box in a wide cell.
+    const int side = std::min(rect.width(), rect.height());
+    option.rect = QRect(0, 0, side, side);
+    option.rect.moveCenter(rect.center());
     option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
     QStyle *style = widget ? widget->style() : QApplication::style();
     painter.save();

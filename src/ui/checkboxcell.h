@@ -5,6 +5,6 @@ class QPainter;
 class QRect;
 class QWidget;
 
-// Draws the style's check-box indicator filling rect, ticked when checked. widget supplies the
+// Draws the style's check-box indicator as the largest square centred in rect, ticked when checked. widget supplies the
 // style and palette (the grid the cell belongs to); nullptr takes the application's.
 void DrawCheckBoxCell(QPainter &painter, const QRect &rect, bool checked, const QWidget *widget = nullptr);

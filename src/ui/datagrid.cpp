@@ -429,22 +429,26 @@ void DataGrid::paintTitles(QPainter &p)
         return;
     const QPalette pal = palette();
     const int h = titleHeight() - lineWidth();
-    p.fillRect(QRect(0, 0, viewport()->width(), titleHeight()), pal.color(QPalette::Dark));
+    p.fillRect(QRect(0, 0, viewport()->width(), titleHeight()), pal.color(QPalette::Base));
     p.setFont(m_titleFont);
     for (int c = 0; c < columnCount(); ++c) {
         const QRect r = titleRect(c);
         if (r.isNull() || r.right() < indicatorWidth() || r.left() >= viewport()->width())
             continue;
         p.save();
-        p.setClipRect(QRect(indicatorWidth(), 0, viewport()->width(), h).intersected(r));
+        p.setClipRect(QRect(indicatorWidth(), 0, viewport()->width(), titleHeight())
+                          .intersected(r.adjusted(0, 0, lineWidth(), lineWidth())));
+        p.fillRect(r.adjusted(0, 0, lineWidth(), lineWidth()), pal.color(QPalette::Dark));
         drawFixedCell(p, r, pal);
         p.setPen(pal.color(QPalette::ButtonText));
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    m_columns[size_t(c)].title);
         p.restore();
     }
-    if (m_options & GridOption::Indicator)
+    if (m_options & GridOption::Indicator) {
+        p.fillRect(QRect(0, 0, indicatorWidth(), titleHeight()), pal.color(QPalette::Dark));
         drawFixedCell(p, QRect(0, 0, kIndicatorWidth, h), pal);
+    }
 }
 
 void DataGrid::paintIndicatorGlyph(QPainter &p, const QRect &r)
@@ -578,6 +582,11 @@ void DataGrid::paintCells(QPainter &p)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A key sent to the grid while its editor is open belongs to the editor, as if typed there.
+    if (QWidget *e = editor(); e && !m_routing && !routesToGrid(event)) {
+        QCoreApplication::sendEvent(e, event);
+        return;
+    }
     const int original = event->key();
     int key = original;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -989,49 +998,58 @@ void DataGrid::lookupActivated(int index)
     key->setValue(value);
 }
 
+// Keys the open editor leaves to the grid: row moves, Tab, Escape, Enter, and Left/Right at the
+// ends of the text.
+bool DataGrid::routesToGrid(const QKeyEvent *ke) const
+{
+    const Qt::KeyboardModifiers mods = ke->modifiers();
+    bool toGrid = false;
+    switch (ke->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Down opens a drop-down list.
+        toGrid = !(m_combo && (mods & Qt::AltModifier));
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        toGrid = true;
+        break;
+    case Qt::Key_Insert:
+        toGrid = mods == Qt::NoModifier;
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        toGrid = mods & Qt::ControlModifier;
+        break;
+    case Qt::Key_Left:
+        toGrid = m_combo || (m_lineEdit && m_lineEdit->cursorPosition() == 0 && !m_lineEdit->hasSelectedText());
+        break;
+    case Qt::Key_Right:
+        toGrid = m_combo
+                 || (m_lineEdit && m_lineEdit->cursorPosition() == m_lineEdit->text().size()
+                     && !m_lineEdit->hasSelectedText());
+        break;
+    default:
+        break;
+    }
+    return toGrid;
+}
+
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != editor())
         return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = ke->modifiers();
-        bool toGrid = false;
-        switch (ke->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            // Alt+Down opens a drop-down list.
-            toGrid = !(m_combo && (mods & Qt::AltModifier));
-            break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            toGrid = true;
-            break;
-        case Qt::Key_Insert:
-            toGrid = mods == Qt::NoModifier;
-            break;
-        case Qt::Key_Delete:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            toGrid = mods & Qt::ControlModifier;
-            break;
-        case Qt::Key_Left:
-            toGrid = m_combo || (m_lineEdit && m_lineEdit->cursorPosition() == 0 && !m_lineEdit->hasSelectedText());
-            break;
-        case Qt::Key_Right:
-            toGrid = m_combo
-                     || (m_lineEdit && m_lineEdit->cursorPosition() == m_lineEdit->text().size()
-                         && !m_lineEdit->hasSelectedText());
-            break;
-        default:
-            break;
-        }
+        const bool toGrid = routesToGrid(ke);
         if (toGrid) {
+            FlagScope routing(m_routing);
             keyPressEvent(ke);
             return true;
         }

@@ -141,6 +141,7 @@ private:
     void paintCells(QPainter &p);
     void paintIndicatorGlyph(QPainter &p, const QRect &rect);
 
+    bool routesToGrid(const QKeyEvent *event) const;
     void handleKey(int key, Qt::KeyboardModifiers modifiers, const QString &text);
     void moveColumn(int column);
     void moveToRow(int row);
@@ -174,6 +175,7 @@ private:
     QPointer<QComboBox> m_combo;
     bool m_editorModified = false;
     bool m_committing = false;
+    bool m_routing = false;
     int m_pressRow = -1;
     int m_resizeColumn = -1;
     int m_resizeStartX = 0;
