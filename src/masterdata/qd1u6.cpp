@@ -1,5 +1,7 @@
 #include "masterdata/qd1u6.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -85,7 +87,14 @@ void TSetupForm1::Button1Click()
     // The dialog opens on the name chosen last; the first time it opens on nothing in particular.
     if (!m_lastFileName.isEmpty())
         OpenDialog1->selectFile(m_lastFileName);
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    const int result = OpenDialog1->exec();
+    // Enter typed while the name completion list is open closes the dialog but leaves the list
+    // on screen, where it would swallow the next click.
+    for (QCompleter *completer : OpenDialog1->findChildren<QCompleter *>()) {
+        if (completer->popup())
+            completer->popup()->hide();
+    }
+    if (result != QDialog::Accepted)
         return;
     const QStringList files = OpenDialog1->selectedFiles();
     if (files.isEmpty())
