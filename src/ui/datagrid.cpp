@@ -699,6 +699,15 @@ void DataGrid::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString
         t->edit();
     if (!canEditCurrent())
         return;
+    if (isLookupColumn()) {
+        // The drop-down list picks the first entry that starts with the typed character.
+        showEditor(QString(), false);
+        if (m_combo) {
+            QKeyEvent typed(QEvent::KeyPress, key, modifiers, text);
+            QCoreApplication::sendEvent(m_combo, &typed);
+        }
+        return;
+    }
     showEditor(text, true);
 }
 

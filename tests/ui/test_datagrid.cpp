@@ -476,3 +476,62 @@ TEST_F(GridTest, selectedFieldIsTheCurrentColumnsFieldAndNoneWhileTheTableIsClos
     key(Qt::Key_Down);
     EXPECT_TRUE(messages.isEmpty());
 }
+
+TEST_F(GridTest, typingInTheAccountColumnPicksTheFirstAccountStartingWithTheCharacter)
+{
+    const qint64 buero = store.addAccount(QStringLiteral("Büro"));
+    store.addAccount(QStringLiteral("Miete"));
+    const qint64 first = store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 10000);
+    start();
+    grid->setSelectedIndex(ColKonto);
+    type(QStringLiteral("b"));
+    ASSERT_NE(qobject_cast<QComboBox *>(grid->editor()), nullptr);
+    EXPECT_EQ(journal->fieldByName(QStringLiteral("ArtRechnung"))->asInteger(), buero);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->editorShown());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(journal->state(), DataSetState::Browse);
+    EXPECT_EQ(stored(first, QStringLiteral("ArtRechnung")).toLongLong(), 1);
+}
+
+struct ResizeCase
+{
+    const char *name;
+    bool resizable;
+    int widthAfter;
+};
+
+class ColumnResizeTest : public GridTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ColumnResizeTest, draggingATitleEdgeResizesTheColumnOnlyWithColumnResize)
+{
+    start();
+    setOption(GridOption::ColumnResize, GetParam().resizable);
+    const QRect title = grid->titleRect(ColKonto);
+    const QPoint edge(title.right() + 1, title.center().y());
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)), grid->viewport()->mapToGlobal(QPointF(edge + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, edge + QPoint(30, 0));
+    EXPECT_EQ(grid->columnWidth(ColKonto), GetParam().widthAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ColumnResizeTest,
+                         ::testing::Values(ResizeCase{"Resizable", true, 151}, ResizeCase{"Fixed", false, 121}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, tabOnTheLastColumnGoesToTheFirstColumnOfTheNextRow)
+{
+    store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 10000);
+    store.addBooking(QStringLiteral("Zwei"), 1, 37742, 37742, 10000);
+    start();
+    grid->setSelectedIndex(ColNetto);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(journal->recNo(), 1);
+    EXPECT_EQ(grid->selectedIndex(), ColFima);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(journal->recNo(), 0);
+    EXPECT_EQ(grid->selectedIndex(), ColNetto);
+    EXPECT_TRUE(grid->hasFocus()) << "Tab stays in the grid";
+}
