@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
+#include "base/exceptions.h"
 #include "data/field.h"
 #include "data/table.h"
 #include "ui/confirmation.h"
@@ -520,6 +522,7 @@ void DataGrid::paintCells(QPainter &p)
     const bool showSelection = focused || (m_options & GridOption::AlwaysShowSelection);
     const QColor lineColor = pal.color(QPalette::Button).darker(115);
     p.setFont(font());
+    QString paintError;
     for (int row = m_topRow; row < rows; ++row) {
         bool anyShown = false;
         for (int c = 0; c < columnCount(); ++c) {
@@ -560,8 +563,14 @@ void DataGrid::paintCells(QPainter &p)
             if (onDrawColumnCell) {
                 p.setBrush(bg);
                 p.setPen(fg);
-                // A failing paint hook must not take the paint event down; it shows like any error.
-                RunGuarded([&] { onDrawColumnCell(p, r, c, column, state); });
+                // A modal box inside a paint event would repaint into the same error again, so a
+                // failing hook is reported once, after the paint, until it paints cleanly.
+                try {
+                    onDrawColumnCell(p, r, c, column, state);
+                } catch (const EAbort &) {
+                } catch (const Exception &e) {
+                    paintError = e.message();
+                }
             }
             if (isCurrent && focused && !editorShown()) {
                 p.setClipping(false);
@@ -575,6 +584,12 @@ void DataGrid::paintCells(QPainter &p)
         }
         if (!anyShown)
             break;
+    }
+    if (paintError.isEmpty()) {
+        m_paintErrorShown = false;
+    } else if (!m_paintErrorShown) {
+        m_paintErrorShown = true;
+        QTimer::singleShot(0, this, [paintError] { ShowStandardError(paintError); });
     }
 }
 

@@ -176,6 +176,7 @@ private:
     bool m_editorModified = false;
     bool m_committing = false;
     bool m_routing = false;
+    bool m_paintErrorShown = false;
     int m_pressRow = -1;
     int m_resizeColumn = -1;
     int m_resizeStartX = 0;

@@ -535,3 +535,16 @@ TEST_F(GridTest, tabOnTheLastColumnGoesToTheFirstColumnOfTheNextRow)
     EXPECT_EQ(grid->selectedIndex(), ColNetto);
     EXPECT_TRUE(grid->hasFocus()) << "Tab stays in the grid";
 }
+
+TEST_F(GridTest, aFailingDrawHookIsReportedOnceAfterThePaintNotOncePerCell)
+{
+    store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 10000);
+    start();
+    grid->onDrawColumnCell = [](QPainter &, const QRect &, int, const GridColumn &, GridDrawState) {
+        throw EDatabaseError(QStringLiteral("Feld fehlt"));
+    };
+    grid->viewport()->repaint();
+    grid->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Feld fehlt.")});
+}
