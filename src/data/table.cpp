@@ -1146,6 +1146,29 @@ void Table::setFiltered(bool on)
     d->notifyDataSetChanged();
 }
 
+void Table::applyFilter(const QString &text)
+{
+    if (!active()) {
+        m_filter = text;
+        m_filtered = true;
+        return;
+    }
+    const QString previousText = m_filter;
+    const bool previousOn = m_filtered;
+    checkBrowseMode();
+    try {
+        d->compileFilter(text); // a bad text fails before the rows are touched
+        m_filter = text;
+        m_filtered = true;
+        d->readRows();
+    } catch (...) {
+        m_filter = previousText;
+        m_filtered = previousOn;
+        throw;
+    }
+    d->notifyDataSetChanged();
+}
+
 void Table::refresh()
 {
     d->requireActive();

@@ -92,6 +92,11 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
 
+    // Switches the filter off, sets the text and switches it on again, reading the rows once
+    // instead of twice: the same outcome as the three steps, without reading the whole table
+    // in between.
+    void applyFilter(const QString &text);
+
     // Re-reads the rows (after ending a pending edit), keeping the current key where it still
     // exists.
     void refresh();

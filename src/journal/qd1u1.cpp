@@ -586,9 +586,8 @@ void TMainForm::ComboBox1Change()
 
 void TMainForm::ApplyJournalFilter()
 {
-    KTRechnungen1.setFiltered(false);
-    KTRechnungen1.setFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
-    KTRechnungen1.setFiltered(true);
+    // Off, new text, on: one re-read of the journal under the new condition.
+    KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
     DBNavigator1->setEnabled(ComboBox1->currentIndex() != 0);
     DBGrid1->viewport()->update();
 }
