@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 
 #include "base/convert.h"
 #include "base/exceptions.h"
@@ -336,6 +337,11 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    if (QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     RunGuarded([this] { FormShow(); });
 }
 

@@ -598,8 +598,15 @@ void DataGrid::paintCells(QPainter &p)
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key sent to the grid while its editor is open belongs to the editor, as if typed there.
+    if (m_forwarding) {
+        // The editor left the key unhandled and it came back up to the grid: it stops here.
+        event->accept();
+        return;
+    }
     if (QWidget *e = editor(); e && !m_routing && !routesToGrid(event)) {
+        FlagScope forwarding(m_forwarding);
         QCoreApplication::sendEvent(e, event);
+        event->accept();
         return;
     }
     const int original = event->key();

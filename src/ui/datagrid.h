@@ -175,6 +175,7 @@ private:
     QPointer<QComboBox> m_combo;
     bool m_editorModified = false;
     bool m_committing = false;
+    bool m_forwarding = false; // a key passed on to the open editor
     bool m_routing = false;
     bool m_paintErrorShown = false;
     int m_pressRow = -1;
