@@ -4,7 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
-packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3
           libgtest-dev libbenchmark-dev fonts-liberation2 fontconfig xvfb poppler-utils xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 // The program: sets the title, creates the ten windows once, in order, and runs the event loop.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "base/formatsettings.h"
 #include "journal/appwindows.h"
@@ -12,6 +14,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quorvadin"));
     InitFormatsFromSystem();
     QLocale::setDefault(Formats().locale);
+    // Qt's own dialogs (file, print) speak the program's language where a translation exists.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(Formats().locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslator);
     // The main window's closing ends the program, whatever report window is still open.
     app.setQuitOnLastWindowClosed(false);
 
