@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "base/formatsettings.h"
+#include "data/field.h"
 #include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
@@ -50,18 +53,77 @@ void TPreviewForm1::useDatabase()
         setDatabase(&MainForm->qdDb1);
 }
 
+namespace {
+
+// The running total is a single: each addition is formed in extended precision and rounded to
+// single at once, so that large totals lose their cents exactly as the printed figure shows.
+float AddSingle(float total, double amount)
+{
+    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
+}
+
+} // namespace
+
 void TPreviewForm1::setupReport()
 {
     QuickRep1->DataSet = &m_rechnungenData;
     QuickRep1->PrintIfEmpty = false;
     QuickRep1->ShowProgress = false;
     AddPageHeader(*QuickRep1);
-    // The booking list's own bands (title, column header, detail, summary) go here.
+
+    const QFont bold = ArialFont(10, true);
+    auto named = [](ReportControl *control, const char *name) {
+        control->name = QString::fromLatin1(name);
+        return control;
+    };
+
     Band *title = QuickRep1->addBand(BandKind::Title, 17.99, QStringLiteral("TitleBand1"));
-    ReportLabel *label = title->addLabel(QString(), QRectF(0, 0, 0, 6.35));
-    label->name = QStringLiteral("QRLabel1");
-    label->autoSize = true;
-    label->font = ArialFont(12, true);
+    QRLabel1 = title->addLabel(QString(), QRectF(0, 0, 0, 6.35));
+    named(QRLabel1, "QRLabel1");
+    QRLabel1->autoSize = true;
+    QRLabel1->font = ArialFont(12, true);
+
+    Band *columns = QuickRep1->addBand(BandKind::ColumnHeader, 7.41, QStringLiteral("ColumnHeaderBand1"));
+    struct Heading
+    {
+        const char *name;
+        const char *caption;
+        QRectF box;
+    };
+    const Heading headings[] = {
+        {"QRLabel4", "Firma", QRectF(0, 0, 18.00, 5.29)},
+        {"QRLabel8", "Konto", QRectF(80.96, 0, 30.16, 5.29)},
+        {"QRLabel5", "Rechnung", QRectF(113.24, 0, 20.11, 5.29)},
+        {"QRLabel6", "Zahlung", QRectF(138.11, 0, 20.11, 5.29)},
+        {"QRLabel7", "Nettobetrag", QRectF(158.75, 0, 20.11, 5.29)},
+    };
+    for (const Heading &h : headings)
+        named(columns->addLabel(QString::fromUtf8(h.caption), h.box), h.name)->font = bold;
+
+    // The fields print in the report font.
+    Band *detail = QuickRep1->addBand(BandKind::Detail, 5.29, QStringLiteral("DetailBand1"));
+    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 80.00, 5.29)), "QRDBText1");
+    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(81.00, 0, 30.00, 5.29)), "QRDBText5");
+    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsdatum"), QRectF(113.00, 0, 20.00, 5.29),
+                              Qt::AlignRight),
+          "QRDBText2");
+    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Zahlungseingang"), QRectF(138.00, 0, 20.00, 5.29),
+                              Qt::AlignRight),
+          "QRDBText3");
+    ReportControl *amount = named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsbetrag Netto"),
+                                                      QRectF(159.00, 0, 20.00, 5.29), Qt::AlignRight),
+                                  "QRDBText4");
+    // From 100 000 on an amount is a little wider than its 20 mm. Wrapped, its currency sign
+    // would drop below the line's height and be cut; on one line it reaches a little into the
+    // free space left of its box.
+    amount->wordWrap = false;
+    amount->clip = false;
+
+    Band *summary = QuickRep1->addBand(BandKind::Summary, 10.58, QStringLiteral("SummaryBand1"));
+    QRLabel9 = summary->addLabel(QString(), QRectF(116.42, 0, 60.85, 5.29), Qt::AlignRight);
+    named(QRLabel9, "QRLabel9");
+    QRLabel9->font = bold;
+
     AddStandardPageFooter(*QuickRep1);
 }
 
@@ -70,8 +132,20 @@ void TPreviewForm1::ReportShowSteps()
     useDatabase();
     KTArt1.open();
     KTRechnungen1.open();
-    static_cast<ReportLabel *>(QuickRep1->band(QStringLiteral("TitleBand1"))->control(QStringLiteral("QRLabel1")))
-        ->caption = TitleText;
+    QRLabel1->caption = TitleText;
+    float total = 0;
+    // The same text as the journal's, so that the list holds the bookings the grid shows.
+    KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
+    // Read the rows in place: moving the table would make the linked account table re-read its
+    // row for every booking just to be summed.
+    const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
+    const int rows = KTRechnungen1.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant amount = KTRechnungen1.valueAt(row, amountField);
+        total = AddSingle(total, amount.isValid() ? amount.toDouble() : 0.0);
+    }
+    KTRechnungen1.first();
+    QRLabel9->caption = QStringLiteral("Summe: ") + MoneyText(total);
 }
 
 void TPreviewForm1::FormShow()

@@ -13,6 +13,7 @@ class PreviewControl;
 class PreviewFrame;
 class QLabel;
 class Report;
+class ReportLabel;
 
 class TPreviewForm1 : public QWidget
 {
@@ -32,6 +33,10 @@ public:
     Table KTRechnungen1;
     DataSource DSRechnungen1;
     Table KTArt1;             // follows the booking of KTRechnungen1 (ID -> ArtRechnung)
+
+    // The labels the show steps fill: the title and the total.
+    ReportLabel *QRLabel1 = nullptr;
+    ReportLabel *QRLabel9 = nullptr;
 
     QString TitleText;        // written by the menu command
 

@@ -3,7 +3,11 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "base/datetime.h"
+#include "base/formatsettings.h"
+#include "data/field.h"
 #include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
@@ -28,12 +32,42 @@ TPreviewForm2::~TPreviewForm2()
     Frame->StopGeneration();
 }
 
+namespace {
+
+// Each addition is formed in extended precision and rounded to single at once: the totals keep
+// the single's steps, which from 131 072 on are coarser than a cent.
+float AddSingle(float total, double amount)
+{
+    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
+}
+
+// Any change of the bookings' rows (open, close, a new filter) makes the account sums stale.
+class BookingsChangedLink : public DataLink
+{
+public:
+    explicit BookingsChangedLink(bool &valid) : m_valid(valid) {}
+    void activeChanged() override { m_valid = false; }
+    void dataSetChanged() override { m_valid = false; }
+
+private:
+    bool &m_valid;
+};
+
+} // namespace
+
 void TPreviewForm2::setupData()
 {
     KTArt1.setTableName(QStringLiteral("Art"));
     KTArt1.setIndexName(QStringLiteral("ID"));
+    KTArt1ID = KTArt1.addField(QStringLiteral("ID"), FieldType::AutoInc);
+    KTArt1Art = KTArt1.addField(QStringLiteral("Art"), FieldType::String, 50);
+    KTArt1CAL_SumIn = KTArt1.addCalculatedField(QStringLiteral("CAL_SumIn"), FieldType::Currency);
+    KTArt1CAL_SumOut = KTArt1.addCalculatedField(QStringLiteral("CAL_SumOut"), FieldType::Currency);
+    KTArt1.onCalcFields = [this](Table &dataSet) { KTArt1CalcFields(dataSet); };
     KTRechnungen1.setTableName(QStringLiteral("Rechnungen"));
     KTRechnungen1.setReadOnly(true);
+    m_bookingsLink = std::make_unique<BookingsChangedLink>(m_accountSumsValid);
+    m_bookingsLink->setDataSource(&m_bookingsSource);
 }
 
 void TPreviewForm2::setDatabase(Database *database)
@@ -55,12 +89,49 @@ void TPreviewForm2::setupReport()
     QuickRep1->PrintIfEmpty = false;
     QuickRep1->ShowProgress = false;
     AddPageHeader(*QuickRep1);
-    // The statement's own bands (title, column header, detail, summary) go here.
+
+    const QFont bold = ArialFont(10, true);
+    const QFont large = ArialFont(12, true);
+    auto named = [](auto *control, const char *name) {
+        control->name = QString::fromLatin1(name);
+        return control;
+    };
+
     Band *title = QuickRep1->addBand(BandKind::Title, 17.99, QStringLiteral("TitleBand1"));
-    ReportLabel *label = title->addLabel(QString(), QRectF(0, 0, 0, 6.35));
-    label->name = QStringLiteral("QRLabel1");
-    label->autoSize = true;
-    label->font = ArialFont(12, true);
+    QRLabel1 = named(title->addLabel(QString(), QRectF(0, 0, 0, 6.35)), "QRLabel1");
+    QRLabel1->autoSize = true;
+    QRLabel1->font = large;
+
+    Band *columns = QuickRep1->addBand(BandKind::ColumnHeader, 10.58, QStringLiteral("ColumnHeaderBand1"));
+    named(columns->addLabel(QStringLiteral("Konto"), QRectF(0, 0, 63.50, 4.76)), "QRLabel4")->font = bold;
+    named(columns->addLabel(QStringLiteral("Einnahmen netto"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
+          "QRLabel5")
+        ->font = bold;
+    named(columns->addLabel(QStringLiteral("Ausgaben netto"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
+          "QRLabel6")
+        ->font = bold;
+
+    // The lines print in the report font.
+    Band *detail = QuickRep1->addBand(BandKind::Detail, 6.09, QStringLiteral("DetailBand1"));
+    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(0, 0, 63.50, 4.50)), "QRDBText1");
+    named(detail->addDataText(&m_artData, QStringLiteral("CAL_SumIn"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
+          "QRDBText2");
+    named(detail->addDataText(&m_artData, QStringLiteral("CAL_SumOut"), QRectF(105.83, 0, 33.07, 4.50),
+                              Qt::AlignRight),
+          "QRDBText3");
+
+    Band *summary = QuickRep1->addBand(BandKind::Summary, 14.82, QStringLiteral("SummaryBand1"));
+    named(summary->addLabel(QStringLiteral("Summen Einnahmen/Ausgaben:"), QRectF(0, 1.06, 63.50, 4.76)), "QRLabel9")
+        ->font = bold;
+    QRLabel7 = named(summary->addLabel(QString(), QRectF(66.15, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel7");
+    QRLabel7->font = bold;
+    QRLabel8 = named(summary->addLabel(QString(), QRectF(105.83, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel8");
+    QRLabel8->font = bold;
+    named(summary->addLabel(QStringLiteral("Gewinn aus Gewerbebetrieb:"), QRectF(0, 7.41, 79.38, 6.61)), "QRLabel11")
+        ->font = large;
+    QRLabel12 = named(summary->addLabel(QString(), QRectF(79.38, 7.41, 59.53, 6.61), Qt::AlignRight), "QRLabel12");
+    QRLabel12->font = large;
+
     AddStandardPageFooter(*QuickRep1);
 }
 
@@ -69,8 +140,77 @@ void TPreviewForm2::ReportShowSteps()
     useDatabase();
     KTRechnungen1.open();
     KTArt1.open();
-    static_cast<ReportLabel *>(QuickRep1->band(QStringLiteral("TitleBand1"))->control(QStringLiteral("QRLabel1")))
-        ->caption = TitleText;
+    // Every account, whatever the account selector shows; the period by payment date.
+    KTRechnungen1.applyFilter(QStringLiteral("[Zahlungseingang]>=") + DayNumberText(PeriodFrom)
+                              + QStringLiteral(" and [Zahlungseingang]<=") + DayNumberText(PeriodTo));
+    KTRechnungen1.first();
+    QRLabel1->caption = TitleText;
+    ComputeTotals();
+    QRLabel7->caption = MoneyText(SumIn);
+    QRLabel8->caption = MoneyText(SumOut);
+    QRLabel12->caption = MoneyText(Profit);
+}
+
+void TPreviewForm2::ComputeTotals()
+{
+    SumIn = SumOut = Profit = 0;
+    if (KTRechnungen1.active()) {
+        const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
+        const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
+        const int rows = KTRechnungen1.recordCount();
+        for (int row = 0; row < rows; ++row) {
+            const QVariant account = KTRechnungen1.valueAt(row, accountField);
+            const QVariant amount = KTRechnungen1.valueAt(row, amountField);
+            const double value = amount.isValid() ? amount.toDouble() : 0.0;
+            // A booking without an account counts as expenditure, like one of a deleted account.
+            if (account.isValid() && account.toInt() == EinnahmenKontoID)
+                SumIn = AddSingle(SumIn, value);
+            else
+                SumOut = AddSingle(SumOut, value);
+        }
+    }
+    Profit = static_cast<float>(static_cast<long double>(SumIn) - static_cast<long double>(SumOut));
+}
+
+const std::unordered_map<qint32, float> &TPreviewForm2::accountSums()
+{
+    if (m_accountSumsValid)
+        return m_accountSums;
+    // One pass over the bookings as they are filtered now; each account's sum is added in the
+    // table's order, as a pass per account would add it.
+    m_accountSums.clear();
+    if (KTRechnungen1.active()) {
+        const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
+        const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
+        const int rows = KTRechnungen1.recordCount();
+        for (int row = 0; row < rows; ++row) {
+            const QVariant account = KTRechnungen1.valueAt(row, accountField);
+            if (!account.isValid())
+                continue;
+            const QVariant amount = KTRechnungen1.valueAt(row, amountField);
+            float &sum = m_accountSums[account.toInt()];
+            sum = AddSingle(sum, amount.isValid() ? amount.toDouble() : 0.0);
+        }
+    }
+    m_accountSumsValid = true;
+    return m_accountSums;
+}
+
+void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
+{
+    const qint32 id = DataSet.fieldByName(QStringLiteral("ID"))->asInteger();
+    const auto &sums = accountSums();
+    const auto found = sums.find(id);
+    const float s = found != sums.end() ? found->second : 0.0f;
+    Field *sumIn = DataSet.fieldByName(QStringLiteral("CAL_SumIn"));
+    Field *sumOut = DataSet.fieldByName(QStringLiteral("CAL_SumOut"));
+    if (id == EinnahmenKontoID) {
+        sumIn->setAsFloat(s);
+        sumOut->setAsFloat(0);
+    } else {
+        sumOut->setAsFloat(s);
+        sumIn->setAsFloat(0);
+    }
 }
 
 void TPreviewForm2::FormShow()

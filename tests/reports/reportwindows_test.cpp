@@ -1,4 +1,4 @@
-// The four report windows: their frame, a demonstration booking list over a store, paging,
+// The four report windows: their frame, the booking list over a store, paging,
 // zooming, printing to PDF, printer setup and closing during a generation.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "reports/qd1u7.h"
 #include "reports/qd1u8.h"
 #include "reports/qd1u9.h"
+#include "journal/sharedstate.h"
 #include "support/teststore.h"
 #include "ui/guard.h"
 
@@ -51,7 +52,7 @@ ButtonStates States(const PreviewFrame &frame)
             frame.SpeedButton9->isEnabled()};
 }
 
-// The booking list window over a fresh store, with demonstration detail lines.
+// The booking list window over a fresh store, its bookings all in May 2003.
 struct BookingListFixture : ::testing::Test
 {
     void SetUp() override
@@ -60,18 +61,15 @@ struct BookingListFixture : ::testing::Test
         db.setDatabaseName(store.path());
         db.open();
         window.setDatabase(&db);
-        Band *detail = window.QuickRep1->addBand(BandKind::Detail, 5.29, QStringLiteral("DetailBand1"));
-        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Fima"), QRectF(0, 0, 80, 5.29));
-        detail->addDataText(&art, QStringLiteral("Art"), QRectF(81, 0, 30, 5.29));
-        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Zahlungseingang"), QRectF(138, 0, 20, 5.29),
-                            Qt::AlignRight);
-        detail->addDataText(window.QuickRep1->DataSet, QStringLiteral("Rechnungsbetrag Netto"),
-                            QRectF(159, 0, 20, 5.29), Qt::AlignRight);
+        // May 2003, the month of the bookings below.
+        PeriodFrom = 37742;
+        PeriodTo = 37772;
     }
     void TearDown() override
     {
         window.close();
         SetErrorSinkForTesting({});
+        PeriodFrom = PeriodTo = 0;
     }
     void addBookings(int count)
     {
@@ -95,7 +93,6 @@ struct BookingListFixture : ::testing::Test
     TestStore store;
     Database db;
     TPreviewForm1 window;
-    TableDataSet art{&window.KTArt1};
     QTemporaryDir dir;
     QStringList errors;
 };
@@ -104,7 +101,7 @@ struct BookingListFixture : ::testing::Test
 
 TEST_F(BookingListFixture, theGenerationCountsUpThePageLabelPageByPage)
 {
-    addBookings(150); // 44 lines under the title on page 1, 48 on the others: 4 pages
+    addBookings(150); // 43 lines under the title on page 1, 46 on the others: 4 pages
     std::vector<std::pair<QString, ButtonStates>> seen;
     QObject::connect(window.QRPreview1, &PreviewControl::OnPageAvailable, &window,
                      [&](int) { seen.emplace_back(window.Label1->text(), States(frame())); });
@@ -115,8 +112,8 @@ TEST_F(BookingListFixture, theGenerationCountsUpThePageLabelPageByPage)
     EXPECT_EQ(seen[3], (std::pair{QStringLiteral("Seite 1 von 4"), ButtonStates{false, false, true, true}}));
     EXPECT_EQ(window.PageCount(), 4);
     const PageStore *pages = window.QRPreview1->store();
-    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Buchung 44")));
-    EXPECT_TRUE(pages->pageTexts(2).contains(QStringLiteral("Buchung 45")));
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Buchung 43")));
+    EXPECT_TRUE(pages->pageTexts(2).contains(QStringLiteral("Buchung 44")));
     EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Einnahmen"))); // the account follows each booking
     EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Quorvadin Buchungsliste")));
     EXPECT_TRUE(pages->pageTexts(4).contains(QStringLiteral("gedruckt:")));
