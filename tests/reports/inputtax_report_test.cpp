@@ -1,0 +1,499 @@
+// The input-tax statement: its period and selection, the single-precision totals and taxes, the
+// account groups, the layout in the page store, the menu commands and a print to PDF.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QToolButton>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "base/datetime.h"
+#include "data/database.h"
+#include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
+#include "printing/pagestore.h"
+#include "printing/previewcontrol.h"
+#include "printing/report.h"
+#include "reports/previewframe.h"
+#include "reports/qd1u8.h"
+#include "support/appfixture.h"
+#include "support/teststore.h"
+#include "ui/guard.h"
+
+namespace {
+
+constexpr double May1 = 37742;  // 1 May 2003
+constexpr double May31 = 37772; // 31 May 2003
+
+// The first item on a page with exactly this text, nullptr when there is none.
+const PageItem *FindItem(const Page &page, const QString &text)
+{
+    for (const PageItem &item : page.items)
+        if (item.text == text)
+            return &item;
+    return nullptr;
+}
+
+int CountItems(const Page &page, const QString &text)
+{
+    int n = 0;
+    for (const PageItem &item : page.items)
+        n += item.text == text;
+    return n;
+}
+
+void ExpectBox(const PageItem *item, QRectF expected)
+{
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(item->boxMm.left(), expected.left(), 1e-6);
+    EXPECT_NEAR(item->boxMm.top(), expected.top(), 1e-6);
+    EXPECT_NEAR(item->boxMm.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(item->boxMm.height(), expected.height(), 1e-6);
+}
+
+// ---- period, selection and title -------------------------------------------------------------
+
+struct PeriodCase
+{
+    const char *name;
+    QDate periodTo;
+    quint8 kind;
+    QDate first, last;
+    const char *title;
+};
+
+class InputTaxPeriodTest : public ::testing::TestWithParam<PeriodCase>
+{
+};
+
+TEST_P(InputTaxPeriodTest, thePeriodAndTitleFollowFromThePeriodsLastDayAlone)
+{
+    const PeriodCase &c = GetParam();
+    const TDateTime reference = DateFromQDate(c.periodTo);
+    const InputTaxPeriod period = InputTaxPeriodFor(reference, c.kind);
+    EXPECT_EQ(QDateFromDate(period.first), c.first);
+    EXPECT_EQ(QDateFromDate(period.last), c.last);
+    EXPECT_EQ(InputTaxTitle(QStringLiteral("Vorsteuer"), reference, c.kind), QString::fromUtf8(c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, InputTaxPeriodTest,
+    ::testing::Values(
+        PeriodCase{"mayMonth", {2003, 5, 31}, 0, {2003, 5, 1}, {2003, 5, 31}, "Vorsteuer, Mai 2003"},
+        PeriodCase{"decemberMonthStaysInTheYear", {2003, 12, 31}, 0, {2003, 12, 1}, {2003, 12, 31},
+                   "Vorsteuer, Dezember 2003"},
+        PeriodCase{"januaryMonthEndsInJanuary", {2003, 1, 31}, 0, {2003, 1, 1}, {2003, 1, 31},
+                   "Vorsteuer, Januar 2003"},
+        PeriodCase{"leapFebruary", {2004, 2, 29}, 0, {2004, 2, 1}, {2004, 2, 29}, "Vorsteuer, Februar 2004"},
+        PeriodCase{"firstQuarterPeriodGivesMarchAsMonth", {2003, 3, 31}, 0, {2003, 3, 1}, {2003, 3, 31},
+                   "Vorsteuer, März 2003"},
+        PeriodCase{"secondQuarter", {2003, 5, 31}, 1, {2003, 4, 1}, {2003, 6, 30}, "Vorsteuer, Quartal 2, 2003"},
+        PeriodCase{"lastQuarterOfAYearPeriod", {2003, 12, 31}, 1, {2003, 10, 1}, {2003, 12, 31},
+                   "Vorsteuer, Quartal 4, 2003"},
+        PeriodCase{"firstQuarter", {2003, 1, 31}, 1, {2003, 1, 1}, {2003, 3, 31}, "Vorsteuer, Quartal 1, 2003"},
+        PeriodCase{"year", {2003, 12, 31}, 2, {2003, 1, 1}, {2003, 12, 31}, "Vorsteuer, Jahr 2003"},
+        PeriodCase{"yearFromAMonthPeriod", {2003, 5, 31}, 2, {2003, 1, 1}, {2003, 12, 31}, "Vorsteuer, Jahr 2003"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(InputTaxSelection, theDayNumbersRunStraightIntoTheAnd)
+{
+    EXPECT_EQ(InputTaxFilterText(InputTaxPeriodFor(May31, 0)),
+              QStringLiteral("[Zahlungseingang] >= 37742AND [Zahlungseingang] <= 37772AND [netto] = false"));
+    EXPECT_EQ(InputTaxFilterText(InputTaxPeriodFor(37986, 2)),
+              QStringLiteral("[Zahlungseingang] >= 37622AND [Zahlungseingang] <= 37986AND [netto] = false"));
+    EXPECT_EQ(InputTaxFilterText(InputTaxPeriodFor(37986, 0)),
+              QStringLiteral("[Zahlungseingang] >= 37956AND [Zahlungseingang] <= 37986AND [netto] = false"));
+}
+
+// ---- the window over a store ------------------------------------------------------------------
+
+struct InputTaxFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        SetErrorSinkForTesting([this](const QString &text) { errors << text; });
+        db.setDatabaseName(store.path());
+        db.open();
+        window.setDatabase(&db);
+        PeriodFrom = May1;
+        PeriodTo = May31;
+        UstRate = 20 / 100.0f;
+    }
+    void TearDown() override
+    {
+        window.close();
+        SetErrorSinkForTesting({});
+        PeriodFrom = PeriodTo = 0;
+        UstRate = 0;
+    }
+    void open(quint8 kind = 0)
+    {
+        window.TitlePrefix = QStringLiteral("Vorsteuer");
+        window.PeriodKind = kind;
+        window.show();
+        window.RunPreview();
+    }
+    const PageStore &pages() const { return *window.QRPreview1->store(); }
+    QStringList allTexts() const
+    {
+        QStringList texts;
+        for (int p = 1; p <= pages().pageCount(); ++p)
+            texts << pages().pageTexts(p);
+        return texts;
+    }
+    // The five value texts, in the order of the summary.
+    QStringList values() const
+    {
+        return {window.QRLabel11->caption, window.QRLabel12->caption, window.QRLabel13->caption,
+                window.QRLabel14->caption, window.QRLabel15->caption};
+    }
+
+    TestStore store;
+    Database db;
+    TPreviewForm3 window;
+    QTemporaryDir dir;
+    QStringList errors;
+};
+
+TEST_F(InputTaxFixture, theFirstAndLastDayCountAndTheDaysAroundThemAndNettoBookingsDoNot)
+{
+    const qint64 rent = store.addAccount(QStringLiteral("Miete"));
+    store.addBooking(QStringLiteral("Erster Tag"), 1, May1, May1, 1000000);
+    store.addBooking(QStringLiteral("Letzter Tag"), int(rent), May1, May31, 20000);
+    store.addBooking(QStringLiteral("Vortag"), 1, May1, May1 - 1, 70000);
+    store.addBooking(QStringLiteral("Folgetag"), int(rent), May1, May31 + 1, 80000);
+    store.addBooking(QStringLiteral("Ohne Vorsteuer"), int(rent), May1, May1 + 5, 90000, true);
+    open();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_FLOAT_EQ(window.SumIn, 100.0f);
+    EXPECT_FLOAT_EQ(window.SumOut, 2.0f);
+    const QStringList texts = allTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Erster Tag")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Letzter Tag")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Vortag")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Folgetag")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Ohne Vorsteuer")));
+    EXPECT_EQ(window.KTRechnungen1.filter(),
+              QStringLiteral("[Zahlungseingang] >= 37742AND [Zahlungseingang] <= 37772AND [netto] = false"));
+    EXPECT_FALSE(window.KTrechnungen2.active()); // open for the totals pass only
+}
+
+TEST_F(InputTaxFixture, theQuarterAndTheYearWidenTheSelectionAroundPeriodTo)
+{
+    store.addBooking(QStringLiteral("April"), 1, 37712, 37712, 10000);    // 1 Apr 2003
+    store.addBooking(QStringLiteral("Juni"), 1, 37802, 37802, 20000);     // 30 Jun 2003
+    store.addBooking(QStringLiteral("Januar"), 1, 37622, 37622, 40000);   // 1 Jan 2003
+    store.addBooking(QStringLiteral("Dezember"), 1, 37986, 37986, 80000); // 31 Dec 2003
+    open(1);
+    EXPECT_FLOAT_EQ(window.SumIn, 3.0f);
+    EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("Vorsteuer, Quartal 2, 2003"));
+    window.close();
+    open(2);
+    EXPECT_FLOAT_EQ(window.SumIn, 15.0f);
+    EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("Vorsteuer, Jahr 2003"));
+    // PeriodFrom plays no part, and nothing is written back.
+    EXPECT_EQ(PeriodFrom, May1);
+    EXPECT_EQ(PeriodTo, May31);
+}
+
+struct TaxCase
+{
+    const char *name;
+    std::vector<qint64> income, expenditure; // ten-thousandths, in booking order
+    float rate;
+    std::array<const char *, 5> texts;        // SumIn, SumOut, OutputTax, InputTax, TaxPayable
+};
+
+class InputTaxFigures : public InputTaxFixture, public ::testing::WithParamInterface<TaxCase>
+{
+};
+
+TEST_P(InputTaxFigures, theTaxesAreTakenOnceOnEachSingleTotal)
+{
+    const TaxCase &c = GetParam();
+    const qint64 office = store.addAccount(QStringLiteral("Büro"));
+    for (qint64 amount : c.income)
+        store.addBooking(QStringLiteral("Erlös"), 1, May1, May1 + 1, amount);
+    for (qint64 amount : c.expenditure)
+        store.addBooking(QStringLiteral("Ausgabe"), int(office), May1, May1 + 2, amount);
+    UstRate = c.rate;
+    open();
+    QStringList expected;
+    for (const char *text : c.texts)
+        expected << QString::fromUtf8(text);
+    EXPECT_EQ(values(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, InputTaxFigures,
+    ::testing::Values(
+        TaxCase{"twentyPercent", {6000000, 4000000}, {2500000}, 20 / 100.0f,
+                {"1.000,00 €", "250,00 €", "200,00 €", "50,00 €", "150,00 €"}},
+        TaxCase{"inputTaxAboveOutputTaxIsNegative", {1000000}, {2500000, 500000}, 20 / 100.0f,
+                {"100,00 €", "300,00 €", "20,00 €", "60,00 €", "-40,00 €"}},
+        TaxCase{"rateZero", {1000000}, {2500000}, 0.0f, {"100,00 €", "250,00 €", "0,00 €", "0,00 €", "0,00 €"}},
+        // 131 072.01 is held as 131 072.015625; its tax is 26 214.403125 in single.
+        TaxCase{"aboveTheSinglesCentLimit", {1310720100}, {}, 20 / 100.0f,
+                {"131.072,02 €", "0,00 €", "26.214,40 €", "0,00 €", "26.214,40 €"}},
+        // Rounded to single after every addition, the cents vanish one by one above 262 144
+        // (step 1/32); a sum kept in double would show 262 144.03.
+        TaxCase{"everyAdditionIsRoundedToSingle", {2621440000, 100, 100, 100}, {}, 0.0f,
+                {"262.144,00 €", "0,00 €", "0,00 €", "0,00 €", "0,00 €"}},
+        TaxCase{"sixteenPercent", {12345600}, {}, 16 / 100.0f,
+                {"1.234,56 €", "0,00 €", "197,53 €", "0,00 €", "197,53 €"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InputTaxFixture, accountOneIsTheIncomeWhateverItsNameAndOnlyTheNameEinnahmenHeadsAsIncome)
+{
+    store.exec(QStringLiteral("UPDATE Art SET Art = 'Erlöse' WHERE ID = 1"));
+    const qint64 income = store.addAccount(QStringLiteral("Einnahmen"));
+    store.addBooking(QStringLiteral("Kunde A"), 1, May1, May1, 500000);
+    store.addBooking(QStringLiteral("Kunde B"), int(income), May1, May1, 300000);
+    open();
+    EXPECT_FLOAT_EQ(window.SumIn, 50.0f);
+    EXPECT_FLOAT_EQ(window.SumOut, 30.0f); // the settings' income account plays no part here
+    const QStringList texts = pages().pageTexts(1);
+    const int renamed = int(texts.indexOf(QStringLiteral("Erlöse")));
+    ASSERT_GE(renamed, 1);
+    EXPECT_EQ(texts[renamed - 1], QStringLiteral("Ausgaben - "));
+    const int named = int(texts.indexOf(QStringLiteral("Einnahmen")));
+    ASSERT_GE(named, 1);
+    EXPECT_NE(texts[named - 1], QStringLiteral("Ausgaben - "));
+    EXPECT_LT(renamed, int(texts.indexOf(QStringLiteral("Kunde A"))));
+    EXPECT_LT(named, int(texts.indexOf(QStringLiteral("Kunde B"))));
+}
+
+TEST_F(InputTaxFixture, aBookingOfAVanishedAccountCountsAsExpenditureInNoGroup)
+{
+    store.addBooking(QStringLiteral("Waise"), 99, May1, May1, 120000);
+    open();
+    EXPECT_FLOAT_EQ(window.SumOut, 12.0f);
+    EXPECT_FALSE(allTexts().contains(QStringLiteral("Waise")));
+    EXPECT_EQ(window.QRLabel12->caption, QStringLiteral("12,00 €"));
+}
+
+TEST_F(InputTaxFixture, everyAccountPrintsItsHeadingAndTitlesAndABlankRowWhenItHasNoBooking)
+{
+    store.addAccount(QStringLiteral("Miete"));
+    store.addAccount(QStringLiteral("Telefon"));
+    store.addBooking(QStringLiteral("Telekom"), 3, May1, May1 + 3, 45000);
+    open();
+    ASSERT_EQ(pages().pageCount(), 1);
+    const Page &page = pages().page(1);
+    EXPECT_EQ(CountItems(page, QStringLiteral("Firma")), 3);
+    EXPECT_EQ(CountItems(page, QStringLiteral("Nettobetrag")), 3);
+    EXPECT_EQ(CountItems(page, QStringLiteral("Ausgaben - ")), 2);
+    EXPECT_NE(FindItem(page, QStringLiteral("Miete")), nullptr);
+    // Group header 12.96 mm, then one 5.03 mm row each: a blank row leaves its space empty.
+    const PageItem *einnahmen = FindItem(page, QStringLiteral("Einnahmen"));
+    const PageItem *miete = FindItem(page, QStringLiteral("Miete"));
+    const PageItem *telefon = FindItem(page, QStringLiteral("Telefon"));
+    ASSERT_TRUE(einnahmen && miete && telefon);
+    EXPECT_NEAR(miete->boxMm.top() - einnahmen->boxMm.top(), 12.96 + 5.03, 1e-6);
+    EXPECT_NEAR(telefon->boxMm.top() - miete->boxMm.top(), 12.96 + 5.03, 1e-6);
+    const PageItem *telekom = FindItem(page, QStringLiteral("Telekom"));
+    ASSERT_NE(telekom, nullptr);
+    EXPECT_NEAR(telekom->boxMm.top(), telefon->boxMm.top() - 3.17 + 12.96, 1e-6);
+    EXPECT_EQ(window.QRLabel15->caption, QStringLiteral("-0,90 €"));
+}
+
+TEST_F(InputTaxFixture, aPeriodWithoutBookingsShowsEveryAccountAndZeroValues)
+{
+    store.addAccount(QStringLiteral("Miete"));
+    open();
+    const QStringList texts = allTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Einnahmen")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Miete")));
+    EXPECT_EQ(texts.count(QStringLiteral("Rechnungsdatum")), 2);
+    EXPECT_EQ(values(), QStringList(5, QStringLiteral("0,00 €")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Zahllast:")));
+}
+
+TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
+{
+    store.addBooking(QStringLiteral("Kunde"), 1, 37745, 37750, 1234500); // 4 May, paid 9 May
+    open();
+    const Page &page = pages().page(1);
+    // Bands start 10 mm from the paper's edges, below the 10.58 mm page header.
+    const double left = 10.0, title = 20.58, group = title + 10.58, row = group + 12.96, summary = row + 5.03;
+
+    const PageItem *heading = FindItem(page, QStringLiteral("Vorsteuer, Mai 2003"));
+    ExpectBox(heading, QRectF(left + 0.79, title, 187.85, 6.61));
+    EXPECT_EQ(heading->font.pointSizeF(), 16);
+    EXPECT_TRUE(heading->font.bold());
+    EXPECT_TRUE(heading->flags & Qt::AlignHCenter);
+
+    const PageItem *account = FindItem(page, QStringLiteral("Einnahmen"));
+    ExpectBox(account, QRectF(left + 31.75, group + 3.17, 105.83, 5.29));
+    EXPECT_EQ(account->font.pointSizeF(), 12);
+    EXPECT_TRUE(account->font.bold());
+    const PageItem *firma = FindItem(page, QStringLiteral("Firma"));
+    ExpectBox(firma, QRectF(left, group + 8.47, 74.08, 4.50));
+    EXPECT_TRUE(firma->font.italic());
+    EXPECT_FALSE(firma->font.bold());
+    ExpectBox(FindItem(page, QStringLiteral("Rechnungsdatum")), QRectF(left + 71.44, group + 8.47, 29.10, 4.50));
+    ExpectBox(FindItem(page, QStringLiteral("Ein/Ausgang")), QRectF(left + 105.83, group + 8.47, 21.17, 4.50));
+    ExpectBox(FindItem(page, QStringLiteral("Nettobetrag")), QRectF(left + 132.29, group + 8.47, 21.17, 4.50));
+
+    // The booking's fields print their display texts, left-aligned in the report font.
+    const PageItem *fima = FindItem(page, QStringLiteral("Kunde"));
+    ExpectBox(fima, QRectF(left, row, 74.08, 4.50));
+    EXPECT_EQ(fima->font.pointSizeF(), 10);
+    EXPECT_FALSE(fima->font.bold() || fima->font.italic());
+    ExpectBox(FindItem(page, QStringLiteral("04.05.2003")), QRectF(left + 79.38, row, 21.17, 4.50));
+    ExpectBox(FindItem(page, QStringLiteral("09.05.2003")), QRectF(left + 105.83, row, 21.17, 4.50));
+    const PageItem *amount = FindItem(page, QStringLiteral("123,45 €"));
+    ExpectBox(amount, QRectF(left + 132.29, row, 21.17, 4.50));
+    EXPECT_TRUE(amount->flags & Qt::AlignLeft);
+
+    const std::vector<std::tuple<const char *, QString, double>> rows = {
+        {"Summe Einnahmen: ", QStringLiteral("123,45 €"), 5.29},
+        {"Summe Ausgaben:", QStringLiteral("0,00 €"), 10.58},
+        {"Umsatzsteuer:", QStringLiteral("24,69 €"), 21.17},
+        {"Vorsteuer:", QStringLiteral("0,00 €"), 26.46},
+        {"Zahllast:", QStringLiteral("24,69 €"), 37.04},
+    };
+    for (const auto &[caption, value, top] : rows) {
+        const PageItem *c = FindItem(page, QString::fromUtf8(caption));
+        ExpectBox(c, QRectF(left, summary + top, 47.62, 5.29));
+        EXPECT_TRUE(c->font.bold() && c->font.italic());
+        EXPECT_EQ(c->font.pointSizeF(), 12);
+        const PageItem *v = nullptr;
+        for (const PageItem &item : page.items)
+            if (item.text == value && std::abs(item.boxMm.top() - (summary + top)) < 1e-6)
+                v = &item;
+        ExpectBox(v, QRectF(left + 47.62, summary + top, 47.62, 5.03));
+        EXPECT_TRUE(v->flags & Qt::AlignRight);
+        EXPECT_TRUE(v->font.bold() && v->font.italic());
+    }
+    // Neither page number nor print date.
+    EXPECT_EQ(FindItem(page, QStringLiteral("Seite:")), nullptr);
+    EXPECT_EQ(FindItem(page, QStringLiteral("gedruckt:")), nullptr);
+}
+
+TEST_F(InputTaxFixture, aLongListContinuesOnTheNextPageBelowThePageHeader)
+{
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 1; i <= 60; ++i)
+        sql += QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
+                              "\"Rechnungsbetrag Netto\", bar, netto) VALUES ('Posten %1', 1, 37742, 37745, 10000, 0, 0);")
+                   .arg(i);
+    store.exec(sql + QStringLiteral("COMMIT;"));
+    open();
+    ASSERT_EQ(pages().pageCount(), 2);
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 2"));
+    const Page &second = pages().page(2);
+    double top = 1000;
+    for (const PageItem &item : second.items)
+        top = std::min(top, item.boxMm.top());
+    EXPECT_NEAR(top, 20.58, 1e-6);
+    EXPECT_NE(FindItem(second, QStringLiteral("Posten 60")), nullptr);
+    EXPECT_NE(FindItem(second, QStringLiteral("Zahllast:")), nullptr);
+    EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("60,00 €"));
+}
+
+TEST_F(InputTaxFixture, closingClosesTheTablesAndTheNextShowingComputesAfresh)
+{
+    store.addBooking(QStringLiteral("Kunde"), 1, May1, May1, 100000);
+    open();
+    EXPECT_TRUE(window.KTart1.active());
+    EXPECT_TRUE(window.KTRechnungen1.active());
+    window.close();
+    EXPECT_FALSE(window.KTart1.active());
+    EXPECT_FALSE(window.KTRechnungen1.active());
+    EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("10,00 €")); // kept while hidden
+    store.addBooking(QStringLiteral("Kunde 2"), 1, May1, May1, 100000);
+    open();
+    EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("20,00 €"));
+}
+
+TEST_F(InputTaxFixture, withoutAConnectionTheErrorShowsOnceAndTheDesignTextsRemain)
+{
+    db.close();
+    open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("QRLabel5"));
+    EXPECT_EQ(window.QRLabel15->caption, QStringLiteral("QRLabel15"));
+    // The report still prints, from a data set that is not open: title, one blank group, summary.
+    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Summe Einnahmen: ")));
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 1"));
+}
+
+TEST_F(InputTaxFixture, printingWritesTheStatementIntoAPdf)
+{
+    const qint64 rent = store.addAccount(QStringLiteral("Miete"));
+    store.addAccount(QStringLiteral("Telefon"));
+    store.addBooking(QStringLiteral("Kunde Müller GmbH"), 1, 37745, 37750, 6000000);
+    store.addBooking(QStringLiteral("Kunde Schulz"), 1, 37748, 37760, 4000000);
+    store.addBooking(QStringLiteral("Hausverwaltung"), int(rent), 37742, 37743, 2500000);
+    open();
+    const QString pdf = dir.filePath(QStringLiteral("vorsteuer.pdf"));
+    window.QuickRep1->ShowProgress = false; // no progress window in the offscreen run
+    window.QuickRep1->PrinterSettings.OutputFileName = pdf;
+    window.Frame->SpeedButton10->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Vorsteuer, Mai 2003")));
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Ausgaben -\\s+Miete"))));
+    EXPECT_TRUE(out.contains(QStringLiteral("150,00 €")));
+    const QByteArray keep = qgetenv("QD_KEEP_PDF");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("/vorsteuer.pdf"));
+}
+
+// ---- the menu commands of the whole program ---------------------------------------------------
+
+class InputTaxCommands : public AppFixture
+{
+};
+
+TEST_F(InputTaxCommands, theThreeCommandsOpenTheStatementForMonthQuarterAndYear)
+{
+    store.addBooking(QStringLiteral("Mai"), 1, May1, May1 + 1, 100000);
+    store.addBooking(QStringLiteral("April"), 1, 37712, 37712, 200000);
+    store.addBooking(QStringLiteral("Januar"), 1, 37622, 37622, 400000);
+    start(QDate(2003, 5, 22));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    struct Step
+    {
+        QAction *command;
+        const char *title;
+        const char *sumIn;
+        const char *outputTax; // at the default rate of 20 percent
+    };
+    const Step steps[] = {{MainForm->Monat1, "Vorsteuer, Mai 2003", "10,00 €", "2,00 €"},
+                          {MainForm->Quartal1, "Vorsteuer, Quartal 2, 2003", "30,00 €", "6,00 €"},
+                          {MainForm->Jahr1, "Vorsteuer, Jahr 2003", "70,00 €", "14,00 €"}};
+    for (const Step &step : steps) {
+        step.command->trigger();
+        ProcessEvents();
+        EXPECT_TRUE(PreviewForm3->isVisible());
+        EXPECT_EQ(PreviewForm3->TitlePrefix, QStringLiteral("Vorsteuer"));
+        EXPECT_EQ(PreviewForm3->QRLabel5->caption, QString::fromUtf8(step.title));
+        EXPECT_EQ(PreviewForm3->QRLabel11->caption, QString::fromUtf8(step.sumIn));
+        EXPECT_TRUE(PreviewForm3->QRPreview1->store()->pageTexts(1).contains(QString::fromUtf8(step.title)));
+        EXPECT_EQ(PreviewForm3->QRLabel13->caption, QString::fromUtf8(step.outputTax));
+        PreviewForm3->close();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(InputTaxCommands, aCommandWhileTheWindowIsOpenOnlyRewritesTheTitleFields)
+{
+    start(QDate(2003, 5, 22));
+    MainForm->Monat1->trigger();
+    ProcessEvents();
+    MainForm->Jahr1->trigger();
+    ProcessEvents();
+    EXPECT_EQ(PreviewForm3->PeriodKind, 2);
+    EXPECT_EQ(PreviewForm3->QRLabel5->caption, QStringLiteral("Vorsteuer, Mai 2003"));
+}
+
+} // namespace
