@@ -130,12 +130,20 @@ void TPreviewForm1::setupReport()
 void TPreviewForm1::ReportShowSteps()
 {
     useDatabase();
+    // The same text as the journal's, so that the list holds the bookings the grid shows. Set on
+    // the closed table, it makes the open read the selection's rows only, not the whole table
+    // first; the rows are the same as after opening and filtering.
+    const QString filter = JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo);
     KTArt1.open();
-    KTRechnungen1.open();
+    if (KTRechnungen1.active()) {
+        KTRechnungen1.applyFilter(filter);
+    } else {
+        KTRechnungen1.setFilter(filter);
+        KTRechnungen1.setFiltered(true);
+        KTRechnungen1.open();
+    }
     QRLabel1->caption = TitleText;
     float total = 0;
-    // The same text as the journal's, so that the list holds the bookings the grid shows.
-    KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
     // Read the rows in place: moving the table would make the linked account table re-read its
     // row for every booking just to be summed.
     const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();

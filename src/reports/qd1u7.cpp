@@ -138,11 +138,19 @@ void TPreviewForm2::setupReport()
 void TPreviewForm2::ReportShowSteps()
 {
     useDatabase();
-    KTRechnungen1.open();
+    // Every account, whatever the account selector shows; the period by payment date. Set on the
+    // closed table, the filter makes the open read the period's rows only, not the whole table
+    // first; the rows are the same as after opening and filtering.
+    const QString filter = QStringLiteral("[Zahlungseingang]>=") + DayNumberText(PeriodFrom)
+        + QStringLiteral(" and [Zahlungseingang]<=") + DayNumberText(PeriodTo);
+    if (KTRechnungen1.active()) {
+        KTRechnungen1.applyFilter(filter);
+    } else {
+        KTRechnungen1.setFilter(filter);
+        KTRechnungen1.setFiltered(true);
+        KTRechnungen1.open();
+    }
     KTArt1.open();
-    // Every account, whatever the account selector shows; the period by payment date.
-    KTRechnungen1.applyFilter(QStringLiteral("[Zahlungseingang]>=") + DayNumberText(PeriodFrom)
-                              + QStringLiteral(" and [Zahlungseingang]<=") + DayNumberText(PeriodTo));
     KTRechnungen1.first();
     QRLabel1->caption = TitleText;
     ComputeTotals();
