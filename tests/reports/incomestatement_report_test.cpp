@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "data/database.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
@@ -273,4 +274,18 @@ TEST_F(IncomeStatementReport, printingToPdfWritesTheLinesTotalsAndProfit)
     EXPECT_TRUE(text.contains(QStringLiteral("Telefon")));
     EXPECT_TRUE(text.contains(QStringLiteral("750,00 €")));
     EXPECT_TRUE(text.contains(QStringLiteral("1.750,00 €"))) << text.toStdString();
+}
+
+TEST_F(IncomeStatementReport, withoutAConnectionTheShowStepsFailVisiblyAndNoPageIsGenerated)
+{
+    start(QDate(2010, 5, 22));
+    Database unconnected;
+    PreviewForm2->setDatabase(&unconnected);
+    runCommand();
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(PreviewForm2->isVisible());
+    EXPECT_EQ(pages().pageCount(), 0);
+    EXPECT_EQ(PreviewForm2->Label1->text(), QStringLiteral("Seite 1 von 1"));
+    PreviewForm2->close();
+    PreviewForm2->setDatabase(&MainForm->qdDb1);
 }
