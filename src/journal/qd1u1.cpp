@@ -707,6 +707,11 @@ void TMainForm::KTArt1BeforeDelete(Table &dataSet)
 void TMainForm::Konten1Click()
 {
     KontoForm->exec();
+    // The accounts table is settled and read again first (a changed row posted, an unchanged
+    // new one dropped), so that the lookup below already sees a rename still pending in the
+    // dialog, and a new account stands in key order like every other.
+    if (KTArt1.active())
+        KTArt1.refresh();
     KTArt2.refresh();
     LoadKonten();
     ApplyJournalFilter();

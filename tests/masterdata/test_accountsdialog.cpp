@@ -274,3 +274,40 @@ TEST_F(AccountsDialogTest, ctrlDelInTheGridAsksAndPassesTheSameRule)
 }
 
 } // namespace
+
+namespace {
+
+class AccountsDialogOrderTest : public AccountsDialogTest {};
+
+TEST_F(AccountsDialogOrderTest, aRenameLeftPendingByTheTitleBarReachesTheJournalsKontoColumn)
+{
+    const qint32 buero = qint32(store.addAccount(QStringLiteral("Büro")));
+    store.addBooking(QStringLiteral("Papier"), buero, 37750, 37750, 100);
+    start();
+    openAccounts([] {
+        typeName(1, QStringLiteral("Bürobedarf"));
+        KontoForm->close();
+    });
+    EXPECT_EQ(bookingAccountShown(QStringLiteral("Papier")), QStringLiteral("Bürobedarf"));
+}
+
+TEST_F(AccountsDialogOrderTest, anAccountInsertedAboveOthersStandsInKeyOrderAfterTheDialog)
+{
+    store.addAccount(QStringLiteral("Büro"));
+    start();
+    openAccounts([] {
+        MainForm->KTArt1.first();
+        Click(KontoForm->DBNavigator1->button(NavigatorButton::Insert));
+        QWidget *grid = KontoForm->DBGrid1;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(KontoForm->DBGrid1->editor(), nullptr);
+        TypeText(KontoForm->DBGrid1->editor(), QStringLiteral("Telefon"));
+        Click(KontoForm->BitBtn1);
+    });
+    EXPECT_EQ(items(MainForm->ComboBox1), QStringList({QStringLiteral("*"), QStringLiteral("Einnahmen"),
+                                                       QStringLiteral("Büro"), QStringLiteral("Telefon")}));
+    EXPECT_EQ(KontenListe.back().ID, KontenListe[1].ID + 1);
+}
+
+} // namespace
