@@ -1,8 +1,5 @@
 #include "reports/qd1u4.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
-
 #include "base/formatsettings.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
@@ -10,25 +7,13 @@
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
-#include "ui/guard.h"
 
 TPreviewForm1 *PreviewForm1 = nullptr;
 
-TPreviewForm1::TPreviewForm1(QWidget *parent) : QWidget(parent)
+TPreviewForm1::TPreviewForm1(QWidget *parent) : ReportWindow(QStringLiteral("Quorvadin- Buchungsliste"), parent)
 {
-    PreviewFrame::ApplyWindowSettings(this, QStringLiteral("Quorvadin- Buchungsliste"));
-    Frame = new PreviewFrame(this);
-    PlaceFrame(this, Frame);
-    QuickRep1 = Frame->QuickRep1;
-    QRPreview1 = Frame->QRPreview1;
-    Label1 = Frame->Label1;
     setupData();
     setupReport();
-}
-
-TPreviewForm1::~TPreviewForm1()
-{
-    Frame->StopGeneration();
 }
 
 void TPreviewForm1::setupData()
@@ -156,50 +141,8 @@ void TPreviewForm1::ReportShowSteps()
     QRLabel9->caption = QStringLiteral("Summe: ") + MoneyText(total);
 }
 
-void TPreviewForm1::FormShow()
+void TPreviewForm1::CloseTables()
 {
-    RunGuarded([this] {
-        ReportShowSteps();
-        Frame->ClosingSteps();
-    });
-}
-
-void TPreviewForm1::FormClose()
-{
-    // The generation must not read the tables once they are closed.
-    Frame->StopGeneration();
-    RunGuarded([this] {
-        KTRechnungen1.close();
-        KTArt1.close();
-    });
-}
-
-void TPreviewForm1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Frame->PlaceOnFirstShow();
-    FormShow();
-}
-
-void TPreviewForm1::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept(); // hides the window; it is not destroyed
-}
-
-void TPreviewForm1::RunPreview()
-{
-    Frame->RunPreview();
-}
-
-void TPreviewForm1::UpdatePageInfo()
-{
-    Frame->UpdatePageInfo();
-}
-
-qint32 TPreviewForm1::PageCount() const
-{
-    return Frame->PageCount;
+    KTRechnungen1.close();
+    KTArt1.close();
 }

@@ -1,6 +1,8 @@
 // The booking list window: the preview frame with the report on the period's bookings.
 #pragma once
 
+#include "reports/reportwindow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,26 +11,16 @@
 #include "printing/tabledataset.h"
 
 class Database;
-class PreviewControl;
-class PreviewFrame;
-class QLabel;
-class Report;
 class ReportLabel;
 
-class TPreviewForm1 : public QWidget
+class TPreviewForm1 : public ReportWindow
 {
 public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm1(QWidget *parent = nullptr);
-    ~TPreviewForm1() override;
 
     // The database of the window's tables. Unset, the main window's qdDb1 is used.
     void setDatabase(Database *database);
-
-    PreviewFrame *Frame;
-    Report *QuickRep1;        // the frame's report
-    PreviewControl *QRPreview1;
-    QLabel *Label1;
 
     Table KTRechnungen1;
     DataSource DSRechnungen1;
@@ -40,23 +32,15 @@ public:
 
     QString TitleText;        // written by the menu command
 
-    void RunPreview();
-    void UpdatePageInfo();
-    qint32 PageCount() const;
-
-    void FormShow();
-    void FormClose();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The report's own show steps; the frame's closing steps follow them.
+    void ReportShowSteps() override;
+    void CloseTables() override;
 
 private:
     void setupData();
     void setupReport();
     void useDatabase();
-    // The report's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps();
 
     Database *m_database = nullptr;
     TableDataSet m_rechnungenData{&KTRechnungen1};

@@ -1,8 +1,5 @@
 #include "reports/qd1u7.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
-
 #include "base/datetime.h"
 #include "base/formatsettings.h"
 #include "data/field.h"
@@ -11,25 +8,13 @@
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
-#include "ui/guard.h"
 
 TPreviewForm2 *PreviewForm2 = nullptr;
 
-TPreviewForm2::TPreviewForm2(QWidget *parent) : QWidget(parent)
+TPreviewForm2::TPreviewForm2(QWidget *parent) : ReportWindow(QStringLiteral("Quorvadin- EA-Rechnung"), parent)
 {
-    PreviewFrame::ApplyWindowSettings(this, QStringLiteral("Quorvadin- EA-Rechnung"));
-    Frame = new PreviewFrame(this);
-    PlaceFrame(this, Frame);
-    QuickRep1 = Frame->QuickRep1;
-    QRPreview1 = Frame->QRPreview1;
-    Label1 = Frame->Label1;
     setupData();
     setupReport();
-}
-
-TPreviewForm2::~TPreviewForm2()
-{
-    Frame->StopGeneration();
 }
 
 namespace {
@@ -221,50 +206,8 @@ void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
     }
 }
 
-void TPreviewForm2::FormShow()
+void TPreviewForm2::CloseTables()
 {
-    RunGuarded([this] {
-        ReportShowSteps();
-        Frame->ClosingSteps();
-    });
-}
-
-void TPreviewForm2::FormClose()
-{
-    // The generation must not read the tables once they are closed.
-    Frame->StopGeneration();
-    RunGuarded([this] {
-        KTArt1.close();
-        KTRechnungen1.close();
-    });
-}
-
-void TPreviewForm2::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Frame->PlaceOnFirstShow();
-    FormShow();
-}
-
-void TPreviewForm2::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept(); // hides the window; it is not destroyed
-}
-
-void TPreviewForm2::RunPreview()
-{
-    Frame->RunPreview();
-}
-
-void TPreviewForm2::UpdatePageInfo()
-{
-    Frame->UpdatePageInfo();
-}
-
-qint32 TPreviewForm2::PageCount() const
-{
-    return Frame->PageCount;
+    KTArt1.close();
+    KTRechnungen1.close();
 }

@@ -1,6 +1,8 @@
 // The income/expenditure statement window: the preview frame with one line per account.
 #pragma once
 
+#include "reports/reportwindow.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -12,26 +14,16 @@
 
 class Database;
 class Field;
-class PreviewControl;
-class PreviewFrame;
-class QLabel;
-class Report;
 class ReportLabel;
 
-class TPreviewForm2 : public QWidget
+class TPreviewForm2 : public ReportWindow
 {
 public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm2(QWidget *parent = nullptr);
-    ~TPreviewForm2() override;
 
     // The database of the window's tables. Unset, the main window's qdDb1 is used.
     void setDatabase(Database *database);
-
-    PreviewFrame *Frame;
-    Report *QuickRep1;        // the frame's report
-    PreviewControl *QRPreview1;
-    QLabel *Label1;
 
     Table KTArt1;             // the report's data set: one line per account
     Field *KTArt1ID = nullptr;
@@ -51,25 +43,18 @@ public:
     float SumOut = 0;         // all other bookings of the period
     QString TitleText;        // written by the menu command
 
-    void RunPreview();
-    void UpdatePageInfo();
-    qint32 PageCount() const;
-
-    void FormShow();
-    void FormClose();
     void ComputeTotals();
     void KTArt1CalcFields(Table &DataSet);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The report's own show steps; the frame's closing steps follow them.
+    void ReportShowSteps() override;
+    void CloseTables() override;
 
 private:
     void setupData();
     void setupReport();
     void useDatabase();
-    // The report's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps();
     // The single-precision sum of every account's bookings, from one pass over the bookings.
     const std::unordered_map<qint32, float> &accountSums();
 

@@ -1,8 +1,5 @@
 #include "reports/qd1u8.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
-
 #include "base/formatsettings.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
@@ -10,7 +7,6 @@
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
-#include "ui/guard.h"
 
 TPreviewForm3 *PreviewForm3 = nullptr;
 
@@ -69,21 +65,10 @@ float AddSingle(float total, double amount)
 
 } // namespace
 
-TPreviewForm3::TPreviewForm3(QWidget *parent) : QWidget(parent)
+TPreviewForm3::TPreviewForm3(QWidget *parent) : ReportWindow(QStringLiteral("Quorvadin- Vorsteuer"), parent)
 {
-    PreviewFrame::ApplyWindowSettings(this, QStringLiteral("Quorvadin- Vorsteuer"));
-    Frame = new PreviewFrame(this);
-    PlaceFrame(this, Frame);
-    QuickRep1 = Frame->QuickRep1;
-    QRPreview1 = Frame->QRPreview1;
-    Label1 = Frame->Label1;
     setupData();
     setupReport();
-}
-
-TPreviewForm3::~TPreviewForm3()
-{
-    Frame->StopGeneration();
 }
 
 void TPreviewForm3::setupData()
@@ -271,50 +256,8 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
     }
 }
 
-void TPreviewForm3::FormShow()
+void TPreviewForm3::CloseTables()
 {
-    RunGuarded([this] {
-        ReportShowSteps();
-        Frame->ClosingSteps();
-    });
-}
-
-void TPreviewForm3::FormClose()
-{
-    // The generation must not read the tables once they are closed.
-    Frame->StopGeneration();
-    RunGuarded([this] {
-        KTart1.close();
-        KTRechnungen1.close();
-    });
-}
-
-void TPreviewForm3::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Frame->PlaceOnFirstShow();
-    FormShow();
-}
-
-void TPreviewForm3::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept(); // hides the window; it is not destroyed
-}
-
-void TPreviewForm3::RunPreview()
-{
-    Frame->RunPreview();
-}
-
-void TPreviewForm3::UpdatePageInfo()
-{
-    Frame->UpdatePageInfo();
-}
-
-qint32 TPreviewForm3::PageCount() const
-{
-    return Frame->PageCount;
+    KTart1.close();
+    KTRechnungen1.close();
 }

@@ -1,6 +1,8 @@
 // The input-tax statement window: the preview frame with the bookings subject to VAT by account.
 #pragma once
 
+#include "reports/reportwindow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,10 +13,6 @@
 
 class Database;
 class Field;
-class PreviewControl;
-class PreviewFrame;
-class QLabel;
-class Report;
 class ReportLabel;
 
 // The statement's period: the month (kind 0), quarter (1) or year (2) holding reference.
@@ -29,20 +27,14 @@ QString InputTaxFilterText(const InputTaxPeriod &period);
 // "Vorsteuer, Mai 2003", "Vorsteuer, Quartal 2, 2003", "Vorsteuer, Jahr 2003".
 QString InputTaxTitle(const QString &prefix, TDateTime reference, quint8 periodKind);
 
-class TPreviewForm3 : public QWidget
+class TPreviewForm3 : public ReportWindow
 {
 public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm3(QWidget *parent = nullptr);
-    ~TPreviewForm3() override;
 
     // The database of the window's tables. Unset, the main window's qdDb1 is used.
     void setDatabase(Database *database);
-
-    PreviewFrame *Frame;
-    Report *QuickRep1;        // the frame's report
-    PreviewControl *QRPreview1;
-    QLabel *Label1;
 
     Table KTart1;             // the report's data set: one group per account
     Field *KTart1ID = nullptr;
@@ -67,23 +59,15 @@ public:
     QString TitlePrefix;      // written by the menu commands
     quint8 PeriodKind = 0;    // 0 month, 1 quarter, 2 year
 
-    void RunPreview();
-    void UpdatePageInfo();
-    qint32 PageCount() const;
-
-    void FormShow();
-    void FormClose();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The report's own show steps; the frame's closing steps follow them.
+    void ReportShowSteps() override;
+    void CloseTables() override;
 
 private:
     void setupData();
     void setupReport();
     void useDatabase();
-    // The report's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps();
     void ComputeTotals(const QString &selection);
     // The group heading's two parts, from the current account row.
     QString headingPrefix() const;

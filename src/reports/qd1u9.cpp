@@ -1,7 +1,5 @@
 #include "reports/qd1u9.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
 #include <cmath>
 
 #include "base/datetime.h"
@@ -11,24 +9,12 @@
 #include "printing/pagerenderer.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
-#include "ui/guard.h"
 
 TPreviewForm4 *PreviewForm4 = nullptr;
 
-TPreviewForm4::TPreviewForm4(QWidget *parent) : QWidget(parent)
+TPreviewForm4::TPreviewForm4(QWidget *parent) : ReportWindow(QStringLiteral("Quorvadin- Deckblatt Jahresabschluss"), parent)
 {
-    PreviewFrame::ApplyWindowSettings(this, QStringLiteral("Quorvadin- Deckblatt Jahresabschluss"));
-    Frame = new PreviewFrame(this);
-    PlaceFrame(this, Frame);
-    QuickRep1 = Frame->QuickRep1;
-    QRPreview1 = Frame->QRPreview1;
-    Label1 = Frame->Label1;
     setupReport();
-}
-
-TPreviewForm4::~TPreviewForm4()
-{
-    Frame->StopGeneration();
 }
 
 void TPreviewForm4::setupReport()
@@ -130,47 +116,4 @@ void TPreviewForm4::ReportShowSteps()
     fill(QRLabel18, QStringLiteral("Gewinnermittlung: ") + f.Gewinnermittlung);
     fill(QRLabel19, QStringLiteral("Finanzamt: ") + f.Finanzamt);
     fill(QRLabel20, QStringLiteral("Steuernummer: ") + f.Steuernummer);
-}
-
-void TPreviewForm4::FormShow()
-{
-    RunGuarded([this] {
-        ReportShowSteps();
-        Frame->ClosingSteps();
-    });
-}
-
-void TPreviewForm4::FormClose()
-{
-    Frame->StopGeneration(); // no table to close
-}
-
-void TPreviewForm4::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Frame->PlaceOnFirstShow();
-    FormShow();
-}
-
-void TPreviewForm4::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept();
-}
-
-void TPreviewForm4::RunPreview()
-{
-    Frame->RunPreview();
-}
-
-void TPreviewForm4::UpdatePageInfo()
-{
-    Frame->UpdatePageInfo();
-}
-
-qint32 TPreviewForm4::PageCount() const
-{
-    return Frame->PageCount;
 }

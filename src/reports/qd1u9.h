@@ -1,26 +1,18 @@
 // The annual-closing cover sheet window: the preview frame with the two-page cover sheet.
 #pragma once
 
+#include "reports/reportwindow.h"
+
 #include <QFont>
 #include <QWidget>
 #include <map>
 
-class PreviewControl;
-class PreviewFrame;
-class QLabel;
-class Report;
 class ReportLabel;
 
-class TPreviewForm4 : public QWidget
+class TPreviewForm4 : public ReportWindow
 {
 public:
     explicit TPreviewForm4(QWidget *parent = nullptr);
-    ~TPreviewForm4() override;
-
-    PreviewFrame *Frame;
-    Report *QuickRep1;
-    PreviewControl *QRPreview1;
-    QLabel *Label1;
 
     // Page 1 (title band) and page 2 (detail band); QRLabel5, QRLabel1 and QRLabel11 are fixed.
     ReportLabel *QRLabel5 = nullptr, *QRLabel1 = nullptr, *QRLabel2 = nullptr, *QRLabel3 = nullptr,
@@ -30,21 +22,12 @@ public:
                 *QRLabel15 = nullptr, *QRLabel16 = nullptr, *QRLabel17 = nullptr, *QRLabel18 = nullptr,
                 *QRLabel19 = nullptr, *QRLabel20 = nullptr;
 
-    void RunPreview();
-    void UpdatePageInfo();
-    qint32 PageCount() const;
-
-    void FormShow();
-    void FormClose();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The cover sheet's own show steps; the frame's closing steps follow them.
+    void ReportShowSteps() override;
 
 private:
     void setupReport();
-    // The cover sheet's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps();
     // Sets a label's text; a text too wide for its box on one line gets a smaller font.
     void fill(ReportLabel *label, const QString &text);
 

@@ -1,0 +1,70 @@
+#include "reports/reportwindow.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+#include "reports/previewframe.h"
+#include "ui/guard.h"
+
+ReportWindow::ReportWindow(const QString &caption, QWidget *parent)
+    : QWidget(parent)
+{
+    PreviewFrame::ApplyWindowSettings(this, caption);
+    Frame = new PreviewFrame(this);
+    PlaceFrame(this, Frame);
+    QuickRep1 = Frame->QuickRep1;
+    QRPreview1 = Frame->QRPreview1;
+    Label1 = Frame->Label1;
+}
+
+ReportWindow::~ReportWindow()
+{
+    Frame->StopGeneration();
+}
+
+void ReportWindow::FormShow()
+{
+    RunGuarded([this] {
+        ReportShowSteps();
+        Frame->ClosingSteps();
+    });
+}
+
+void ReportWindow::FormClose()
+{
+    // The generation must not read the tables once they are closed.
+    Frame->StopGeneration();
+    RunGuarded([this] { CloseTables(); });
+}
+
+void ReportWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only the turn from hidden to shown runs the show steps, not the window system's own
+    // showings (a restore from the task bar).
+    if (event->spontaneous())
+        return;
+    Frame->PlaceOnFirstShow();
+    FormShow();
+}
+
+void ReportWindow::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept(); // hides the window; it is not destroyed
+}
+
+void ReportWindow::RunPreview()
+{
+    Frame->RunPreview();
+}
+
+void ReportWindow::UpdatePageInfo()
+{
+    Frame->UpdatePageInfo();
+}
+
+qint32 ReportWindow::PageCount() const
+{
+    return Frame->PageCount;
+}
