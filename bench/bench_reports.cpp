@@ -26,7 +26,9 @@
 #include <cstring>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -258,6 +260,53 @@ void BM_BookingListMonth_Bare(benchmark::State &state)
 }
 BENCHMARK(BM_BookingListMonth_Bare)->Unit(benchmark::kMillisecond);
 
+// The same list with the account name read by its own query per booking, outside any
+// transaction: what a detail table that follows the booking's row costs in bare SQL.
+void BM_BookingListMonth_BarePerRowLookup(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2(store().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *bookings = nullptr;
+        sqlite3_stmt *account = nullptr;
+        check(sqlite3_prepare_v2(db, "SELECT Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
+                                     "\"Rechnungsbetrag Netto\" FROM Rechnungen "
+                                     "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? ORDER BY ID",
+                                 -1, &bookings, nullptr), db);
+        check(sqlite3_prepare_v2(db, "SELECT Art FROM Art WHERE ID = ? ORDER BY ID", -1, &account, nullptr), db);
+        sqlite3_bind_int64(bookings, 1, MonthFrom);
+        sqlite3_bind_int64(bookings, 2, MonthTo);
+        // The bookings are read whole first, as a table view holds its rows, so that each lookup
+        // is a read transaction of its own.
+        struct Row
+        {
+            QString fima;
+            qint32 account;
+            double invoice, paid, amount;
+        };
+        std::vector<Row> list;
+        while (sqlite3_step(bookings) == SQLITE_ROW)
+            list.push_back({TextAt(bookings, 0), sqlite3_column_int(bookings, 1), sqlite3_column_double(bookings, 2),
+                            sqlite3_column_double(bookings, 3), AmountAt(bookings, 4)});
+        sqlite3_finalize(bookings);
+        float total = 0;
+        for (const Row &row : list) {
+            sqlite3_bind_int(account, 1, row.account);
+            if (sqlite3_step(account) == SQLITE_ROW)
+                benchmark::DoNotOptimize(TextAt(account, 0));
+            sqlite3_reset(account);
+            total = AddSingle(total, row.amount);
+        }
+        sqlite3_finalize(account);
+        benchmark::DoNotOptimize(total);
+        rows = qint64(list.size());
+    }
+    state.counters["rows"] = double(rows);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BookingListMonth_BarePerRowLookup)->Unit(benchmark::kMillisecond);
+
 // ---- 2. E/A statement of one year ----------------------------------------------------------
 
 struct StatementResult
@@ -458,12 +507,22 @@ BENCHMARK(BM_InputTaxYear_Bare)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        // Single runs, or the mean when repetitions are asked for.
+        for (const Run &run : reports) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate || !m_seconds.count(name))
+                m_seconds[name] = seconds;
+        }
     }
     void Finalize() override
     {
@@ -496,13 +555,18 @@ int main(int argc, char **argv)
     store();
     // The ratios go with the console output only; another format keeps the library's reporter.
     bool otherFormat = false;
-    for (int i = 1; i < argc; ++i)
+    bool colour = isatty(fileno(stdout)) != 0;
+    for (int i = 1; i < argc; ++i) {
         otherFormat = otherFormat || std::strncmp(argv[i], "--benchmark_format", 18) == 0;
+        if (std::strcmp(argv[i], "--benchmark_color=false") == 0)
+            colour = false;
+    }
     benchmark::Initialize(&argc, argv);
     if (otherFormat) {
         benchmark::RunSpecifiedBenchmarks();
     } else {
-        RatioReporter reporter;
+        RatioReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                      : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     }
     benchmark::Shutdown();
