@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -380,6 +382,46 @@ TEST_F(MainWindowTest, reloadStopsWhenThePendingEditCannotBeStored)
     EXPECT_EQ(MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("neu"));
     EXPECT_NE(MainForm->KTRechnungen1.state(), DataSetState::Browse);
     EXPECT_EQ(periodFrom(), QDate(2001, 1, 1));
+}
+
+} // namespace
+
+namespace {
+
+QStringList visibleCaptions(const QMenu *menu)
+{
+    QStringList captions;
+    for (const QAction *action : menu->actions())
+        if (action->isVisible())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+TEST_F(MainWindowTest, theMenuShowsItsCaptionsWithTheHiddenItemsHidden)
+{
+    start();
+    QStringList bar;
+    for (const QAction *action : MainForm->menuBar()->actions())
+        bar << action->text();
+    EXPECT_EQ(bar, QStringList({"&Datei", "&Bearbeiten", "Dr&ucken", "&Hilfe"}));
+    EXPECT_EQ(visibleCaptions(MainForm->Datei1), QStringList({"&Beenden"}));
+    EXPECT_EQ(visibleCaptions(MainForm->Bearbeiten1),
+              QStringList({"&Konten...", "&Firmendaten...", "&Einstellungen..."}));
+    EXPECT_EQ(visibleCaptions(MainForm->Ansicht1),
+              QStringList({"&Buchungsliste", "&E/A-Rechnung", "&Vorsteuer", "&Deckblatt Jahreabschluss"}));
+    EXPECT_EQ(visibleCaptions(MainForm->Vorsteuer1), QStringList({"&Monat", "&Quartal", "&Jahr"}));
+    EXPECT_EQ(visibleCaptions(MainForm->Hilfe1), QStringList({"Inf&o"}));
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Quorvadin"));
+}
+
+TEST_F(MainWindowTest, theCloseBoxRunsTheShutdownOnce)
+{
+    writeIni("[sys]\nustsatz=0x10\n");
+    start();
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_EQ(MainForm->closeDataRuns(), 1);
+    EXPECT_FALSE(MainForm->qdDb1.connected());
+    EXPECT_TRUE(readIni().contains("ustsatz=16")) << readIni().toStdString();
 }
 
 } // namespace
