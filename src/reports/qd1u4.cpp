@@ -25,29 +25,11 @@ void TPreviewForm1::setupData()
     KTArt1.setMasterFields(QStringLiteral("ID -> ArtRechnung"));
 }
 
-void TPreviewForm1::setDatabase(Database *database)
+void TPreviewForm1::BindTables(Database *database)
 {
-    m_database = database;
     KTRechnungen1.setDatabase(database);
     KTArt1.setDatabase(database);
 }
-
-void TPreviewForm1::useDatabase()
-{
-    if (!m_database && MainForm)
-        setDatabase(&MainForm->qdDb1);
-}
-
-namespace {
-
-// The running total is a single: each addition is formed in extended precision and rounded to
-// single at once, so that large totals lose their cents exactly as the printed figure shows.
-float AddSingle(float total, double amount)
-{
-    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
-}
-
-} // namespace
 
 void TPreviewForm1::setupReport()
 {

@@ -19,9 +19,6 @@ public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm1(QWidget *parent = nullptr);
 
-    // The database of the window's tables. Unset, the main window's qdDb1 is used.
-    void setDatabase(Database *database);
-
     Table KTRechnungen1;
     DataSource DSRechnungen1;
     Table KTArt1;             // follows the booking of KTRechnungen1 (ID -> ArtRechnung)
@@ -36,13 +33,12 @@ protected:
     // The report's own show steps; the frame's closing steps follow them.
     void ReportShowSteps() override;
     void CloseTables() override;
+    void BindTables(Database *database) override;
 
 private:
     void setupData();
     void setupReport();
-    void useDatabase();
 
-    Database *m_database = nullptr;
     TableDataSet m_rechnungenData{&KTRechnungen1};
     TableDataSet m_artData{&KTArt1};
 };

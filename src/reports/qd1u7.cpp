@@ -19,13 +19,6 @@ TPreviewForm2::TPreviewForm2(QWidget *parent) : ReportWindow(QStringLiteral("Quo
 
 namespace {
 
-// Each addition is formed in extended precision and rounded to single at once: the totals keep
-// the single's steps, which from 131 072 on are coarser than a cent.
-float AddSingle(float total, double amount)
-{
-    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
-}
-
 // Any change of the bookings' rows (open, close, a new filter) makes the account sums stale.
 class BookingsChangedLink : public DataLink
 {
@@ -55,17 +48,10 @@ void TPreviewForm2::setupData()
     m_bookingsLink->setDataSource(&m_bookingsSource);
 }
 
-void TPreviewForm2::setDatabase(Database *database)
+void TPreviewForm2::BindTables(Database *database)
 {
-    m_database = database;
     KTArt1.setDatabase(database);
     KTRechnungen1.setDatabase(database);
-}
-
-void TPreviewForm2::useDatabase()
-{
-    if (!m_database && MainForm)
-        setDatabase(&MainForm->qdDb1);
 }
 
 void TPreviewForm2::setupReport()

@@ -22,9 +22,6 @@ public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm2(QWidget *parent = nullptr);
 
-    // The database of the window's tables. Unset, the main window's qdDb1 is used.
-    void setDatabase(Database *database);
-
     Table KTArt1;             // the report's data set: one line per account
     Field *KTArt1ID = nullptr;
     Field *KTArt1Art = nullptr;
@@ -50,15 +47,14 @@ protected:
     // The report's own show steps; the frame's closing steps follow them.
     void ReportShowSteps() override;
     void CloseTables() override;
+    void BindTables(Database *database) override;
 
 private:
     void setupData();
     void setupReport();
-    void useDatabase();
     // The single-precision sum of every account's bookings, from one pass over the bookings.
     const std::unordered_map<qint32, float> &accountSums();
 
-    Database *m_database = nullptr;
     TableDataSet m_artData{&KTArt1};
     // Tells the window when the bookings' rows change, so that the account sums are formed again.
     DataSource m_bookingsSource{&KTRechnungen1};

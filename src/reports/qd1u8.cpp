@@ -54,17 +54,6 @@ QString InputTaxTitle(const QString &prefix, TDateTime reference, quint8 periodK
     }
 }
 
-namespace {
-
-// The sum is formed in extended precision and stored back as single at every row, so the totals
-// keep the single's steps (1/64 from 131 072 on).
-float AddSingle(float total, double amount)
-{
-    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
-}
-
-} // namespace
-
 TPreviewForm3::TPreviewForm3(QWidget *parent) : ReportWindow(QStringLiteral("Quorvadin- Vorsteuer"), parent)
 {
     setupData();
@@ -97,18 +86,11 @@ void TPreviewForm3::setupData()
     KTrechnungen2.setTableName(QStringLiteral("Rechnungen"));
 }
 
-void TPreviewForm3::setDatabase(Database *database)
+void TPreviewForm3::BindTables(Database *database)
 {
-    m_database = database;
     KTart1.setDatabase(database);
     KTRechnungen1.setDatabase(database);
     KTrechnungen2.setDatabase(database);
-}
-
-void TPreviewForm3::useDatabase()
-{
-    if (!m_database && MainForm)
-        setDatabase(&MainForm->qdDb1);
 }
 
 QString TPreviewForm3::headingPrefix() const

@@ -33,9 +33,6 @@ public:
     // Touches no database: the window is created before anything is connected.
     explicit TPreviewForm3(QWidget *parent = nullptr);
 
-    // The database of the window's tables. Unset, the main window's qdDb1 is used.
-    void setDatabase(Database *database);
-
     Table KTart1;             // the report's data set: one group per account
     Field *KTart1ID = nullptr;
     Field *KTart1Art = nullptr;
@@ -63,17 +60,16 @@ protected:
     // The report's own show steps; the frame's closing steps follow them.
     void ReportShowSteps() override;
     void CloseTables() override;
+    void BindTables(Database *database) override;
 
 private:
     void setupData();
     void setupReport();
-    void useDatabase();
     void ComputeTotals(const QString &selection);
     // The group heading's two parts, from the current account row.
     QString headingPrefix() const;
     QString headingName() const;
 
-    Database *m_database = nullptr;
     TableDataSet m_artData{&KTart1};
     TableDataSet m_rechnungenData{&KTRechnungen1}; // the sub-detail band's data set
 };

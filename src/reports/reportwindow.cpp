@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "journal/qd1u1.h"
 #include "reports/previewframe.h"
 #include "ui/guard.h"
 
@@ -20,6 +21,18 @@ ReportWindow::ReportWindow(const QString &caption, QWidget *parent)
 ReportWindow::~ReportWindow()
 {
     Frame->StopGeneration();
+}
+
+void ReportWindow::setDatabase(Database *database)
+{
+    m_database = database;
+    BindTables(database);
+}
+
+void ReportWindow::useDatabase()
+{
+    if (!m_database && MainForm)
+        setDatabase(&MainForm->qdDb1);
 }
 
 void ReportWindow::FormShow()
