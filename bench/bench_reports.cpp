@@ -67,15 +67,15 @@ void processEvents()
         QApplication::processEvents();
 }
 
-// The reports' own rule for a running total: formed in extended precision, rounded to single.
-float AddSingle(float total, double amount)
+// The reports' own rule for a running total: the exact sum of the stored ten-thousandths.
+qint64 AddExact(qint64 total, qint64 amount)
 {
-    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
+    return total + amount;
 }
 
-double AmountAt(sqlite3_stmt *stmt, int column)
+qint64 AmountAt(sqlite3_stmt *stmt, int column)
 {
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? 0.0 : sqlite3_column_int64(stmt, column) / 10000.0;
+    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? 0 : sqlite3_column_int64(stmt, column);
 }
 
 QString TextAt(sqlite3_stmt *stmt, int column)
@@ -101,16 +101,16 @@ bool runCommand(benchmark::State &state, void (TMainForm::*command)(), PreviewCo
     return true;
 }
 
-bool sameFloat(float a, float b)
+bool sameSum(qint64 a, qint64 b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a == b;
 }
 
 // ---- 1. booking list of one month, all accounts --------------------------------------------
 
 struct BookingListResult
 {
-    float total = 0;
+    qint64 total = 0;
     qint64 rows = 0;
 };
 
@@ -129,7 +129,7 @@ BookingListResult BareBookingList(sqlite3 *db)
         benchmark::DoNotOptimize(TextAt(stmt, 1));
         benchmark::DoNotOptimize(sqlite3_column_double(stmt, 2));
         benchmark::DoNotOptimize(sqlite3_column_double(stmt, 3));
-        result.total = AddSingle(result.total, AmountAt(stmt, 4));
+        result.total = AddExact(result.total, AmountAt(stmt, 4));
         ++result.rows;
     }
     sqlite3_finalize(stmt);
@@ -214,20 +214,21 @@ void BM_BookingListMonth_BarePerRowLookup(benchmark::State &state)
         {
             QString fima;
             qint32 account;
-            double invoice, paid, amount;
+            double invoice, paid;
+            qint64 amount;
         };
         std::vector<Row> list;
         while (sqlite3_step(bookings) == SQLITE_ROW)
             list.push_back({TextAt(bookings, 0), sqlite3_column_int(bookings, 1), sqlite3_column_double(bookings, 2),
                             sqlite3_column_double(bookings, 3), AmountAt(bookings, 4)});
         sqlite3_finalize(bookings);
-        float total = 0;
+        qint64 total = 0;
         for (const Row &row : list) {
             sqlite3_bind_int(account, 1, row.account);
             if (sqlite3_step(account) == SQLITE_ROW)
                 benchmark::DoNotOptimize(TextAt(account, 0));
             sqlite3_reset(account);
-            total = AddSingle(total, row.amount);
+            total = AddExact(total, row.amount);
         }
         sqlite3_finalize(account);
         benchmark::DoNotOptimize(total);
@@ -242,16 +243,16 @@ BENCHMARK(BM_BookingListMonth_BarePerRowLookup)->Unit(benchmark::kMillisecond);
 
 struct StatementResult
 {
-    float sumIn = 0;
-    float sumOut = 0;
-    float profit = 0;
+    qint64 sumIn = 0;
+    qint64 sumOut = 0;
+    qint64 profit = 0;
     qint64 rows = 0;
 };
 
 StatementResult BareStatement(sqlite3 *db)
 {
     StatementResult result;
-    std::unordered_map<qint32, float> sums;
+    std::unordered_map<qint32, qint64> sums;
     sqlite3_stmt *stmt = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT ArtRechnung, \"Rechnungsbetrag Netto\" FROM Rechnungen "
                                  "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? ORDER BY ID",
@@ -259,16 +260,16 @@ StatementResult BareStatement(sqlite3 *db)
     sqlite3_bind_int64(stmt, 1, YearFrom);
     sqlite3_bind_int64(stmt, 2, YearTo);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const double amount = AmountAt(stmt, 1);
+        const qint64 amount = AmountAt(stmt, 1);
         const bool hasAccount = sqlite3_column_type(stmt, 0) != SQLITE_NULL;
         const qint32 account = sqlite3_column_int(stmt, 0);
         if (hasAccount && account == 1)
-            result.sumIn = AddSingle(result.sumIn, amount);
+            result.sumIn = AddExact(result.sumIn, amount);
         else
-            result.sumOut = AddSingle(result.sumOut, amount);
+            result.sumOut = AddExact(result.sumOut, amount);
         if (hasAccount) {
-            float &sum = sums[account];
-            sum = AddSingle(sum, amount);
+            qint64 &sum = sums[account];
+            sum = AddExact(sum, amount);
         }
         ++result.rows;
     }
@@ -279,11 +280,11 @@ StatementResult BareStatement(sqlite3 *db)
         const qint32 id = sqlite3_column_int(stmt, 0);
         benchmark::DoNotOptimize(TextAt(stmt, 1));
         const auto found = sums.find(id);
-        const float s = found != sums.end() ? found->second : 0.0f;
+        const qint64 s = found != sums.end() ? found->second : 0;
         benchmark::DoNotOptimize(id == 1 ? s : -s);
     }
     sqlite3_finalize(stmt);
-    result.profit = static_cast<float>(static_cast<long double>(result.sumIn) - static_cast<long double>(result.sumOut));
+    result.profit = result.sumIn - result.sumOut;
     return result;
 }
 
@@ -304,8 +305,8 @@ void BM_StatementYear_Report(benchmark::State &state)
     sqlite3_close(db);
     if (!runCommand(state, &TMainForm::EARechnung1Click, PreviewForm2->QRPreview1))
         return;
-    if (!sameFloat(PreviewForm2->SumIn, bare.sumIn) || !sameFloat(PreviewForm2->SumOut, bare.sumOut)
-        || !sameFloat(PreviewForm2->Profit, bare.profit)) {
+    if (!sameSum(PreviewForm2->SumIn, bare.sumIn) || !sameSum(PreviewForm2->SumOut, bare.sumOut)
+        || !sameSum(PreviewForm2->Profit, bare.profit)) {
         state.SkipWithError("the statement's sums differ from the bare sums");
         return;
     }
@@ -355,11 +356,11 @@ StatementResult BareInputTax(sqlite3 *db)
     sqlite3_bind_int64(stmt, 1, YearFrom);
     sqlite3_bind_int64(stmt, 2, YearTo);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const double amount = AmountAt(stmt, 1);
+        const qint64 amount = AmountAt(stmt, 1);
         if (sqlite3_column_type(stmt, 0) != SQLITE_NULL && sqlite3_column_int(stmt, 0) == 1)
-            result.sumIn = AddSingle(result.sumIn, amount);
+            result.sumIn = AddExact(result.sumIn, amount);
         else
-            result.sumOut = AddSingle(result.sumOut, amount);
+            result.sumOut = AddExact(result.sumOut, amount);
     }
     sqlite3_finalize(stmt);
     // The listing: each account in key order with its selected bookings.
@@ -398,7 +399,7 @@ void BM_InputTaxYear_Report(benchmark::State &state)
     sqlite3_close(db);
     if (!runCommand(state, &TMainForm::Jahr1Click, PreviewForm3->QRPreview1))
         return;
-    if (!sameFloat(PreviewForm3->SumIn, bare.sumIn) || !sameFloat(PreviewForm3->SumOut, bare.sumOut)) {
+    if (!sameSum(PreviewForm3->SumIn, bare.sumIn) || !sameSum(PreviewForm3->SumOut, bare.sumOut)) {
         state.SkipWithError("the input-tax sums differ from the bare sums");
         return;
     }

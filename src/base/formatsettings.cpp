@@ -57,54 +57,38 @@ QString plainBlanks(QString text)
     return text;
 }
 
-// Rounds to at most `precision` significant digits or `decimals` places, whichever keeps fewer
-// digits, in one step on the decimal expansion with ties away from zero (131072.125 gives
-// 131072.13), and returns the nearest double of the result.
-double roundedForDisplay(double value, int precision, int decimals)
-{
-    if (!std::isfinite(value) || value == 0.0)
-        return value;
-    char buffer[96];
-    // 40 significant digits are exact for every amount the program shows.
-    std::snprintf(buffer, sizeof buffer, "%.39e", std::fabs(value));
-    const QByteArray text(buffer);
-    const int ePos = text.indexOf('e');
-    int exponent = text.mid(ePos + 1).toInt();
-    QByteArray digits = text.left(ePos);
-    digits.remove(1, 1); // the decimal point
-
-    const int keep = std::min(precision, exponent + 1 + decimals);
-    if (keep < 0)
-        return 0.0;
-    const bool up = digits.at(keep) >= '5';
-    digits.truncate(keep);
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && digits.at(i) == '9') {
-            digits[i] = '0';
-            --i;
-        }
-        if (i >= 0) {
-            digits[i] = char(digits.at(i) + 1);
-        } else {
-            digits.prepend('1');
-            ++exponent;
-        }
-    }
-    if (digits.isEmpty())
-        return 0.0;
-    const QByteArray rebuilt = digits + 'e' + QByteArray::number(exponent - (digits.size() - 1));
-    const double magnitude = std::strtod(rebuilt.constData(), nullptr);
-    return value < 0 ? -magnitude : magnitude;
-}
-
-QString currencyText(double value, int precision, int decimals)
+// The count rounded to `decimals` places (0 to 4), half away from zero, in the locale's
+// currency format. Worked on the magnitude as an unsigned count, so that even the most negative
+// count has its text.
+QString currencyText(qint64 tenThousandths, int decimals)
 {
     const FormatSettings &f = Formats();
-    double shown = roundedForDisplay(value, precision, decimals);
-    if (shown == 0.0)
-        shown = 0.0; // no "-0,00 €"
-    return plainBlanks(f.locale.toCurrencyString(shown, f.currencySymbol, decimals));
+    decimals = std::clamp(decimals, 0, 4);
+    quint64 divisor = 1;
+    for (int i = decimals; i < 4; ++i)
+        divisor *= 10;
+    const bool negative = tenThousandths < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
+    quint64 units = magnitude / divisor;
+    if ((magnitude % divisor) * 2 >= divisor)
+        ++units;
+    quint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    QString number = f.locale.toString(qulonglong(units / scale));
+    if (decimals > 0)
+        number += f.locale.decimalPoint()
+            + QString::number(qulonglong(units % scale)).rightJustified(decimals, QLatin1Char('0'));
+    // The locale's own pattern (sign, symbol, blanks) taken from a probe of 1 and put around
+    // the exact digits; a value that shows as zero has no sign ("0,00 €", never "-0,00 €").
+    const bool minus = negative && units != 0;
+    const QString probeNumber = f.locale.toString(1.0, 'f', decimals);
+    QString text = f.locale.toCurrencyString(minus ? -1.0 : 1.0, f.currencySymbol, decimals);
+    const qsizetype at = text.indexOf(probeNumber);
+    if (at < 0)
+        return plainBlanks((minus ? QStringLiteral("-") : QString()) + number + QLatin1Char(' ') + f.currencySymbol);
+    text.replace(at, probeNumber.size(), number);
+    return plainBlanks(text);
 }
 
 } // namespace
@@ -181,12 +165,12 @@ QString LongMonthName(int month1)
     return names.at(month1 - 1);
 }
 
-QString MoneyText(double value)
+QString MoneyText(qint64 tenThousandths)
 {
-    return currencyText(value, 12, 2);
+    return currencyText(tenThousandths, 2);
 }
 
-QString CurrencyFieldText(double value)
+QString CurrencyFieldText(qint64 tenThousandths)
 {
-    return currencyText(value, 15, Formats().currencyDecimals);
+    return currencyText(tenThousandths, Formats().currencyDecimals);
 }

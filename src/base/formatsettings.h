@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <concepts>
 #include <QString>
 #include <QStringList>
 #include "base/datetime.h"
@@ -27,9 +28,15 @@ QString TimeToStr(TDateTime dateTime);        // long time format of the time-of
 QString DateTimeToStr(const QDateTime &value); // short date, blank, long time
 QString LongMonthName(int month1);            // 1..12
 
-// Money text of a report total: currency format, exactly 2 decimals, value rounded to at most
-// 12 significant digits ("1.234,50 €").
-QString MoneyText(double value);
-// Display text of a currency field: currency format, up to 15 significant digits, the locale's
-// currency decimals.
-QString CurrencyFieldText(double value);
+// Money texts, from the exact count of ten-thousandths that a currency value is. Both round
+// once to the shown decimals, half away from zero, on the count itself: no binary fraction
+// stands between the stored value and its text, so a grid cell, a report line and a total show
+// the same cents for the same value.
+//
+// Money text of a report total: currency format, exactly 2 decimals ("1.234,50 €").
+QString MoneyText(qint64 tenThousandths);
+// Display text of a currency field: currency format, the locale's currency decimals.
+QString CurrencyFieldText(qint64 tenThousandths);
+// A binary fraction would be rounded twice; callers convert to the exact count first.
+template<std::floating_point T> QString MoneyText(T) = delete;
+template<std::floating_point T> QString CurrencyFieldText(T) = delete;

@@ -337,7 +337,9 @@ QString Field::displayTextOf(const QVariant &value) const
     case FieldType::Float:
         return QString::number(value.toDouble());
     case FieldType::Currency:
-        return CurrencyFieldText(value.toDouble());
+        // A currency value comes as a double of the count / 10000 (or as the count itself); the
+        // count is recovered exactly from the double, so the text rounds the stored cents.
+        return CurrencyFieldText(isIntegral(value) ? qint64(value.toLongLong()) : currencyFromDouble(value.toDouble()));
     case FieldType::Date:
         return DateToStr(value.toDouble());
     case FieldType::Boolean:

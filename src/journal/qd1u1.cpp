@@ -755,18 +755,14 @@ void TMainForm::Rechnugen1Click()
         title += QLatin1Char(' ') + KontenListe.at(size_t(KontoIndex - 1)).Art;
     title += QStringLiteral(", Zahlungsdatum ") + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
     PreviewForm1->TitleText = title;
-    PreviewForm1->show();
-    PreviewForm1->raise();
-    PreviewForm1->RunPreview();
+    PreviewForm1->RunCommand();
 }
 
 void TMainForm::EARechnung1Click()
 {
     PreviewForm2->TitleText = QStringLiteral("Quorvadin E/A-Rechnung") + QStringLiteral(", Zahlungsdatum ")
         + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
-    PreviewForm2->show();
-    PreviewForm2->raise();
-    PreviewForm2->RunPreview();
+    PreviewForm2->RunCommand();
 }
 
 void TMainForm::Vorsteuer1Click()
@@ -778,9 +774,7 @@ void TMainForm::runInputTaxCommand(quint8 periodKind)
 {
     PreviewForm3->TitlePrefix = QStringLiteral("Vorsteuer");
     PreviewForm3->PeriodKind = periodKind;
-    PreviewForm3->show();
-    PreviewForm3->raise();
-    PreviewForm3->RunPreview();
+    PreviewForm3->RunCommand();
 }
 
 void TMainForm::Monat1Click()
@@ -800,9 +794,7 @@ void TMainForm::Jahr1Click()
 
 void TMainForm::Deckblatt1Click()
 {
-    PreviewForm4->show();
-    PreviewForm4->raise();
-    PreviewForm4->RunPreview();
+    PreviewForm4->RunCommand();
 }
 
 void TMainForm::Info1Click()

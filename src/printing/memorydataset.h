@@ -13,6 +13,11 @@ public:
     explicit MemoryDataSet(QStringList fieldNames = {}) : m_fieldNames(std::move(fieldNames)) {}
 
     void addRow(QStringList values) { m_rows.push_back(std::move(values)); }
+    void clear()
+    {
+        m_rows.clear();
+        m_row = 0;
+    }
     int rowCount() const { return int(m_rows.size()); }
     void setOpen(bool on) { m_open = on; }
 

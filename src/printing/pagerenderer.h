@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 struct Page;
@@ -16,3 +17,16 @@ void RenderPage(QPainter &painter, const Page &page, QSizeF paperMm, const QRect
 // The width in millimetres that a single line of text takes in a font, measured at a fixed high
 // resolution so that it does not depend on the screen.
 double TextWidthMm(const QFont &font, const QString &text);
+
+// The font in which text fits widthMm on one line: the given font when it fits, otherwise the
+// largest size below it, in 0.5 pt steps, that fits (never below smallestPt).
+QFont FontToFitWidth(QFont font, const QString &text, double widthMm, qreal smallestPt = 1.0);
+
+// The lines that a text wrapped at widthMm takes in a font, and how many of them fit whole
+// into heightMm (at least one: a box too low for a single line still shows its first line).
+struct WrappedText
+{
+    QStringList lines;
+    int fitting = 0;
+};
+WrappedText WrapText(const QFont &font, const QString &text, double widthMm, double heightMm);

@@ -95,14 +95,29 @@ private:
             item.font = control->font.value_or(m_report.font);
             QRectF box = control->boxMm.translated(left, top);
             int flags = int(control->alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
-            if (control->autoSize) {
-                box.setWidth(TextWidthMm(item.font, text));
-                flags |= Qt::TextDontClip; // the measured width must not cut the last glyph
-            } else if (control->wordWrap) {
-                flags |= Qt::TextWordWrap;
-            }
-            if (!control->clip)
+            // Neighbours never touch: a one-line text wider than its room gets a smaller font,
+            // a wrapped text keeps only the lines that fit whole above the band's lower edge.
+            if (!control->clip) {
                 flags |= Qt::TextDontClip;
+                if (control->autoSize)
+                    box.setWidth(TextWidthMm(item.font, text));
+            } else if (control->autoSize || !control->wordWrap) {
+                const double room = control->autoSize ? m_report.bandWidthMm() - control->boxMm.left() : box.width();
+                item.font = FontToFitWidth(item.font, text, room);
+                if (control->autoSize) {
+                    box.setWidth(std::min(TextWidthMm(item.font, text), room));
+                    flags |= Qt::TextDontClip; // the measured width must not cut the last glyph
+                }
+            } else {
+                const double room = std::min(box.height(), band->heightMm - control->boxMm.top());
+                const WrappedText wrapped = WrapText(item.font, text, box.width(), room);
+                if (wrapped.fitting < int(wrapped.lines.size())) {
+                    text = wrapped.lines.mid(0, wrapped.fitting).join(QLatin1Char('\n'));
+                    box.setHeight(std::max(room, 0.0));
+                } else {
+                    flags |= Qt::TextWordWrap;
+                }
+            }
             item.boxMm = box;
             item.flags = flags;
             item.text = std::move(text);

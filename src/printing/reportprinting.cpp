@@ -3,6 +3,7 @@
 #include "printing/report.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -58,8 +59,10 @@ void Report::Print()
     }
     PageStore store(paperMm);
     generate(store, run);
-    if (run.cancelled || store.pageCount() == 0)
+    if (run.cancelled)
         return;
+    if (store.pageCount() == 0)
+        throw Exception(QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite"));
     printStore(store, run, [&progress](int done, int total) {
         if (!progress)
             return;
@@ -111,9 +114,13 @@ void Report::printStore(const PageStore &store, Run &run, const std::function<vo
                 break;
         }
     }
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (run.cancelled)
         printer.abort();
     painter.end();
+    // A PDF cut short is still a valid file and would pass for the whole report.
+    if (run.cancelled && !file.isEmpty())
+        QFile::remove(file);
 }
 
 void Report::PrinterSetup()

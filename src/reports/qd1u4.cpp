@@ -1,6 +1,7 @@
 #include "reports/qd1u4.h"
 
 #include "base/formatsettings.h"
+#include "base/money.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
@@ -69,8 +70,12 @@ void TPreviewForm1::setupReport()
 
     // The fields print in the report font.
     Band *detail = QuickRep1->addBand(BandKind::Detail, 5.29, QStringLiteral("DetailBand1"));
-    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 80.00, 5.29)), "QRDBText1");
-    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(81.00, 0, 30.00, 5.29)), "QRDBText5");
+    // Each text keeps its one line; one too wide for its box prints smaller instead of running into
+    // the next column or being cut.
+    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 80.00, 5.29)), "QRDBText1")
+        ->wordWrap = false;
+    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(81.00, 0, 30.00, 5.29)), "QRDBText5")
+        ->wordWrap = false;
     named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsdatum"), QRectF(113.00, 0, 20.00, 5.29),
                               Qt::AlignRight),
           "QRDBText2");
@@ -80,16 +85,14 @@ void TPreviewForm1::setupReport()
     ReportControl *amount = named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsbetrag Netto"),
                                                       QRectF(159.00, 0, 20.00, 5.29), Qt::AlignRight),
                                   "QRDBText4");
-    // From 100 000 on an amount is a little wider than its 20 mm. Wrapped, its currency sign
-    // would drop below the line's height and be cut; on one line it reaches a little into the
-    // free space left of its box.
+    // From 100 000 on an amount is wider than its 20 mm: it keeps its line in a smaller font.
     amount->wordWrap = false;
-    amount->clip = false;
 
     Band *summary = QuickRep1->addBand(BandKind::Summary, 10.58, QStringLiteral("SummaryBand1"));
     QRLabel9 = summary->addLabel(QString(), QRectF(116.42, 0, 60.85, 5.29), Qt::AlignRight);
     named(QRLabel9, "QRLabel9");
     QRLabel9->font = bold;
+    QRLabel9->wordWrap = false;
 
     AddStandardPageFooter(*QuickRep1);
 }
@@ -110,17 +113,15 @@ void TPreviewForm1::ReportShowSteps()
         KTRechnungen1.open();
     }
     QRLabel1->caption = TitleText;
-    float total = 0;
+    MoneySum total;
     // Read the rows in place: moving the table would make the linked account table re-read its
     // row for every booking just to be summed.
     const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
     const int rows = KTRechnungen1.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        const QVariant amount = KTRechnungen1.valueAt(row, amountField);
-        total = AddSingle(total, amount.isValid() ? amount.toDouble() : 0.0);
-    }
+    for (int row = 0; row < rows; ++row)
+        total.add(CurrencyCount(KTRechnungen1.valueAt(row, amountField)));
     KTRechnungen1.first();
-    QRLabel9->caption = QStringLiteral("Summe: ") + MoneyText(total);
+    QRLabel9->caption = QStringLiteral("Summe: ") + MoneyText(total.value());
 }
 
 void TPreviewForm1::CloseTables()

@@ -2,12 +2,16 @@
 
 #include "base/datetime.h"
 #include "base/formatsettings.h"
+#include "base/money.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+
+#include <map>
+#include <set>
 
 TPreviewForm2 *PreviewForm2 = nullptr;
 
@@ -56,7 +60,7 @@ void TPreviewForm2::BindTables(Database *database)
 
 void TPreviewForm2::setupReport()
 {
-    QuickRep1->DataSet = &m_artData;
+    QuickRep1->DataSet = &m_lines;
     QuickRep1->PrintIfEmpty = false;
     QuickRep1->ShowProgress = false;
     AddPageHeader(*QuickRep1);
@@ -84,24 +88,30 @@ void TPreviewForm2::setupReport()
 
     // The lines print in the report font.
     Band *detail = QuickRep1->addBand(BandKind::Detail, 6.09, QStringLiteral("DetailBand1"));
-    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(0, 0, 63.50, 4.50)), "QRDBText1");
-    named(detail->addDataText(&m_artData, QStringLiteral("CAL_SumIn"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
-          "QRDBText2");
-    named(detail->addDataText(&m_artData, QStringLiteral("CAL_SumOut"), QRectF(105.83, 0, 33.07, 4.50),
-                              Qt::AlignRight),
-          "QRDBText3");
+    // One line each: a long name or a large amount prints smaller rather than wrapping out of it.
+    named(detail->addDataText(&m_lines, QStringLiteral("Art"), QRectF(0, 0, 63.50, 4.50)), "QRDBText1")->wordWrap =
+        false;
+    named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumIn"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
+          "QRDBText2")
+        ->wordWrap = false;
+    named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumOut"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
+          "QRDBText3")
+        ->wordWrap = false;
 
     Band *summary = QuickRep1->addBand(BandKind::Summary, 14.82, QStringLiteral("SummaryBand1"));
     named(summary->addLabel(QStringLiteral("Summen Einnahmen/Ausgaben:"), QRectF(0, 1.06, 63.50, 4.76)), "QRLabel9")
         ->font = bold;
     QRLabel7 = named(summary->addLabel(QString(), QRectF(66.15, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel7");
     QRLabel7->font = bold;
+    QRLabel7->wordWrap = false;
     QRLabel8 = named(summary->addLabel(QString(), QRectF(105.83, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel8");
     QRLabel8->font = bold;
+    QRLabel8->wordWrap = false;
     named(summary->addLabel(QStringLiteral("Gewinn aus Gewerbebetrieb:"), QRectF(0, 7.41, 79.38, 6.61)), "QRLabel11")
         ->font = large;
     QRLabel12 = named(summary->addLabel(QString(), QRectF(79.38, 7.41, 59.53, 6.61), Qt::AlignRight), "QRLabel12");
     QRLabel12->font = large;
+    QRLabel12->wordWrap = false;
 
     AddStandardPageFooter(*QuickRep1);
 }
@@ -133,30 +143,60 @@ void TPreviewForm2::ReportShowSteps()
 void TPreviewForm2::ComputeTotals()
 {
     SumIn = SumOut = Profit = 0;
-    if (KTRechnungen1.active()) {
-        const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
-        const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
-        const int rows = KTRechnungen1.recordCount();
-        for (int row = 0; row < rows; ++row) {
-            const QVariant account = KTRechnungen1.valueAt(row, accountField);
-            const QVariant amount = KTRechnungen1.valueAt(row, amountField);
-            const double value = amount.isValid() ? amount.toDouble() : 0.0;
-            // A booking without an account counts as expenditure, like one of a deleted account.
-            if (account.isValid() && account.toInt() == EinnahmenKontoID)
-                SumIn = AddSingle(SumIn, value);
-            else
-                SumOut = AddSingle(SumOut, value);
+    m_unlistedLines.clear();
+    if (!KTRechnungen1.active())
+        return;
+    MoneySum in, out;
+    std::map<qint32, qint64> deleted; // in key order
+    MoneySum withoutAccount;
+    bool anyWithoutAccount = false;
+    std::set<qint32> listed;
+    if (KTArt1.active()) {
+        const int idField = KTArt1.fieldByName(QStringLiteral("ID"))->index();
+        const int accounts = KTArt1.recordCount();
+        for (int row = 0; row < accounts; ++row)
+            listed.insert(KTArt1.valueAt(row, idField).toInt());
+    }
+    const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
+    const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
+    const int rows = KTRechnungen1.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant account = KTRechnungen1.valueAt(row, accountField);
+        const qint64 amount = CurrencyCount(KTRechnungen1.valueAt(row, amountField));
+        // A booking without an account counts as expenditure, like one of a deleted account.
+        const bool known = account.isValid() && !account.isNull();
+        if (known && account.toInt() == EinnahmenKontoID)
+            in.add(amount);
+        else
+            out.add(amount);
+        if (!known) {
+            withoutAccount.add(amount);
+            anyWithoutAccount = true;
+        } else if (!listed.count(account.toInt())) {
+            deleted[account.toInt()] = AddMoney(deleted[account.toInt()], amount);
         }
     }
-    Profit = static_cast<float>(static_cast<long double>(SumIn) - static_cast<long double>(SumOut));
+    SumIn = in.value();
+    SumOut = out.value();
+    Profit = SubtractMoney(SumIn, SumOut);
+
+    const QString zero = CurrencyFieldText(qint64(0));
+    for (const auto &[key, sum] : deleted) {
+        const QString name = QStringLiteral("Konto %1 (gelöscht)").arg(key);
+        if (key == EinnahmenKontoID)
+            m_unlistedLines.addRow({name, CurrencyFieldText(sum), zero});
+        else
+            m_unlistedLines.addRow({name, zero, CurrencyFieldText(sum)});
+    }
+    if (anyWithoutAccount)
+        m_unlistedLines.addRow({QStringLiteral("ohne Konto"), zero, CurrencyFieldText(withoutAccount.value())});
 }
 
-const std::unordered_map<qint32, float> &TPreviewForm2::accountSums()
+const std::unordered_map<qint32, qint64> &TPreviewForm2::accountSums()
 {
     if (m_accountSumsValid)
         return m_accountSums;
-    // One pass over the bookings as they are filtered now; each account's sum is added in the
-    // table's order, as a pass per account would add it.
+    // One pass over the bookings as they are filtered now.
     m_accountSums.clear();
     if (KTRechnungen1.active()) {
         const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
@@ -164,11 +204,10 @@ const std::unordered_map<qint32, float> &TPreviewForm2::accountSums()
         const int rows = KTRechnungen1.recordCount();
         for (int row = 0; row < rows; ++row) {
             const QVariant account = KTRechnungen1.valueAt(row, accountField);
-            if (!account.isValid())
+            if (!account.isValid() || account.isNull())
                 continue;
-            const QVariant amount = KTRechnungen1.valueAt(row, amountField);
-            float &sum = m_accountSums[account.toInt()];
-            sum = AddSingle(sum, amount.isValid() ? amount.toDouble() : 0.0);
+            qint64 &sum = m_accountSums[account.toInt()];
+            sum = AddMoney(sum, CurrencyCount(KTRechnungen1.valueAt(row, amountField)));
         }
     }
     m_accountSumsValid = true;
@@ -180,15 +219,15 @@ void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
     const qint32 id = DataSet.fieldByName(QStringLiteral("ID"))->asInteger();
     const auto &sums = accountSums();
     const auto found = sums.find(id);
-    const float s = found != sums.end() ? found->second : 0.0f;
+    const qint64 s = found != sums.end() ? found->second : 0;
     Field *sumIn = DataSet.fieldByName(QStringLiteral("CAL_SumIn"));
     Field *sumOut = DataSet.fieldByName(QStringLiteral("CAL_SumOut"));
     if (id == EinnahmenKontoID) {
-        sumIn->setAsFloat(s);
-        sumOut->setAsFloat(0);
+        sumIn->setAsCurrency(s);
+        sumOut->setAsCurrency(0);
     } else {
-        sumOut->setAsFloat(s);
-        sumIn->setAsFloat(0);
+        sumOut->setAsCurrency(s);
+        sumIn->setAsCurrency(0);
     }
 }
 

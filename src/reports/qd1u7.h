@@ -10,6 +10,8 @@
 
 #include "data/datasource.h"
 #include "data/table.h"
+#include "printing/chaineddataset.h"
+#include "printing/memorydataset.h"
 #include "printing/tabledataset.h"
 
 class Database;
@@ -35,11 +37,13 @@ public:
     ReportLabel *QRLabel8 = nullptr;
     ReportLabel *QRLabel12 = nullptr;
 
-    float Profit = 0;         // SumIn - SumOut
-    float SumIn = 0;          // the period's bookings on the income account
-    float SumOut = 0;         // all other bookings of the period
+    // Exact counts of ten-thousandths.
+    qint64 Profit = 0;        // SumIn - SumOut
+    qint64 SumIn = 0;         // the period's bookings on the income account
+    qint64 SumOut = 0;        // all other bookings of the period
     QString TitleText;        // written by the menu command
 
+    // The totals, and the lines of the bookings that stand on no account of the table.
     void ComputeTotals();
     void KTArt1CalcFields(Table &DataSet);
 
@@ -52,14 +56,18 @@ protected:
 private:
     void setupData();
     void setupReport();
-    // The single-precision sum of every account's bookings, from one pass over the bookings.
-    const std::unordered_map<qint32, float> &accountSums();
+    // The exact sum of every account's bookings, from one pass over the bookings.
+    const std::unordered_map<qint32, qint64> &accountSums();
 
     TableDataSet m_artData{&KTArt1};
+    // After the accounts: a line for each deleted account that still has bookings, and one for
+    // the bookings without an account, so that the lines add up to the totals.
+    MemoryDataSet m_unlistedLines{{QStringLiteral("Art"), QStringLiteral("CAL_SumIn"), QStringLiteral("CAL_SumOut")}};
+    ChainedDataSet m_lines{&m_artData, &m_unlistedLines};
     // Tells the window when the bookings' rows change, so that the account sums are formed again.
     DataSource m_bookingsSource{&KTRechnungen1};
     std::unique_ptr<DataLink> m_bookingsLink;
-    std::unordered_map<qint32, float> m_accountSums;
+    std::unordered_map<qint32, qint64> m_accountSums;
     bool m_accountSumsValid = false;
 };
 

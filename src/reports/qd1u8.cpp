@@ -1,12 +1,16 @@
 #include "reports/qd1u8.h"
 
 #include "base/formatsettings.h"
+#include "base/money.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+
+#include <map>
+#include <set>
 
 TPreviewForm3 *PreviewForm3 = nullptr;
 
@@ -93,23 +97,31 @@ void TPreviewForm3::BindTables(Database *database)
     KTrechnungen2.setDatabase(database);
 }
 
+ReportDataSet *TPreviewForm3::GroupBookings::current() const
+{
+    if (m_form.m_groups.inTail()) {
+        const int group = m_form.m_groups.tailPosition();
+        if (group >= 0 && group < int(m_form.m_unlistedGroups.size()))
+            return &m_form.m_unlistedGroups[size_t(group)]->bookings;
+    }
+    return &m_form.m_rechnungenData;
+}
+
 QString TPreviewForm3::headingPrefix() const
 {
-    // IF(KTart1.Art = 'Einnahmen', '', 'Ausgaben - '): an exact comparison.
-    const QString art = m_artData.displayText(QStringLiteral("Art"));
-    return art == QStringLiteral("Einnahmen") ? QString() : QStringLiteral("Ausgaben - ");
+    // The income account is the one with key 1, whatever its name: the totals count it so.
+    return m_groups.displayText(QStringLiteral("ID")) == QStringLiteral("1") ? QString()
+                                                                            : QStringLiteral("Ausgaben - ");
 }
 
 QString TPreviewForm3::headingName() const
 {
-    // IF(KTart1.Art = 'Einnahmen', 'Einnahmen', KTart1.Art)
-    const QString art = m_artData.displayText(QStringLiteral("Art"));
-    return art == QStringLiteral("Einnahmen") ? QStringLiteral("Einnahmen") : art;
+    return m_groups.displayText(QStringLiteral("Art"));
 }
 
 void TPreviewForm3::setupReport()
 {
-    QuickRep1->DataSet = &m_artData;
+    QuickRep1->DataSet = &m_groups;
     QuickRep1->PrintIfEmpty = true;
     QuickRep1->ShowProgress = true;
     AddPageHeader(*QuickRep1);
@@ -133,8 +145,10 @@ void TPreviewForm3::setupReport()
     const QFont heading = ArialFont(12, true);
     named(group->addExpression([this] { return headingPrefix(); }, QRectF(0, 3.17, 31.75, 5.29)), "QRExpr2")->font =
         heading;
-    named(group->addExpression([this] { return headingName(); }, QRectF(31.75, 3.17, 105.83, 5.29)), "QRExpr1")->font =
-        heading;
+    ReportControl *name =
+        named(group->addExpression([this] { return headingName(); }, QRectF(31.75, 3.17, 105.83, 5.29)), "QRExpr1");
+    name->font = heading;
+    name->wordWrap = false;
     const QFont italic = ArialFont(10, false, true);
     named(group->addLabel(QStringLiteral("Firma"), QRectF(0, 8.47, 74.08, 4.50)), "QRLabel1")->font = italic;
     named(group->addLabel(QStringLiteral("Rechnungsdatum"), QRectF(71.44, 8.47, 29.10, 4.50)), "QRLabel2")->font =
@@ -145,16 +159,21 @@ void TPreviewForm3::setupReport()
     // One line per selected booking of the account, in the report font; one blank line for an
     // account without any.
     Band *sub = QuickRep1->addBand(BandKind::SubDetail, 5.03, QStringLiteral("QRSubDetail1"));
-    sub->dataSet = &m_rechnungenData;
+    sub->dataSet = &m_groupBookings;
     sub->headerBand = group;
     sub->PrintIfEmpty = true;
-    named(sub->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 74.08, 4.50)), "QRDBText2");
-    named(sub->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsdatum"), QRectF(79.38, 0, 21.17, 4.50)),
-          "QRDBText3");
-    named(sub->addDataText(&m_rechnungenData, QStringLiteral("Zahlungseingang"), QRectF(105.83, 0, 21.17, 4.50)),
-          "QRDBText4");
-    named(sub->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsbetrag Netto"), QRectF(132.29, 0, 21.17, 4.50)),
-          "QRDBText5");
+    // One line each: a long text or a large amount prints smaller rather than wrapping out of it.
+    named(sub->addDataText(&m_groupBookings, QStringLiteral("Fima"), QRectF(0, 0, 74.08, 4.50)), "QRDBText2")
+        ->wordWrap = false;
+    named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsdatum"), QRectF(79.38, 0, 21.17, 4.50)),
+          "QRDBText3")
+        ->wordWrap = false;
+    named(sub->addDataText(&m_groupBookings, QStringLiteral("Zahlungseingang"), QRectF(105.83, 0, 21.17, 4.50)),
+          "QRDBText4")
+        ->wordWrap = false;
+    named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsbetrag Netto"), QRectF(132.29, 0, 21.17, 4.50)),
+          "QRDBText5")
+        ->wordWrap = false;
 
     Band *summary = QuickRep1->addBand(BandKind::Summary, 48.42, QStringLiteral("SummaryBand1"));
     const QFont total = ArialFont(12, true, true);
@@ -177,6 +196,7 @@ void TPreviewForm3::setupReport()
         named(summary->addLabel(QString::fromLatin1(row.caption), QRectF(0, row.top, 47.62, 5.29)), row.captionName)
             ->font = total;
         *row.value = designLabel(summary, row.valueName, QRectF(47.62, row.top, 47.62, 5.03), Qt::AlignRight, total);
+        (*row.value)->wordWrap = false;
     }
 
     AddEmptyPageFooter(*QuickRep1);
@@ -189,9 +209,11 @@ void TPreviewForm3::ReportShowSteps()
     const QString selection = InputTaxFilterText(period);
 
     ComputeTotals(selection);
-    OutputTax = static_cast<float>(static_cast<double>(SumIn) * static_cast<double>(UstRate));
-    InputTax = static_cast<float>(static_cast<double>(SumOut) * static_cast<double>(UstRate));
-    TaxPayable = static_cast<float>(static_cast<double>(OutputTax) - static_cast<double>(InputTax));
+    // Each tax is rounded once; the amount payable is the difference of the rounded taxes, so
+    // that it is always the difference of the two printed figures.
+    OutputTax = TaxAmount(SumIn, UstSatz);
+    InputTax = TaxAmount(SumOut, UstSatz);
+    TaxPayable = SubtractMoney(OutputTax, InputTax);
 
     QRLabel11->caption = MoneyText(SumIn);
     QRLabel12->caption = MoneyText(SumOut);
@@ -222,19 +244,74 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
         ~CloseAfterPass() { table.close(); }
     } closeAfterPass{KTrechnungen2};
 
+    // The accounts that the group walk will show; a booking of any other key gets a group of
+    // the deleted account, a booking without a key the group "ohne Konto".
+    std::set<qint32> listed;
+    {
+        Table accounts;
+        accounts.setDatabase(KTart1.database());
+        accounts.setTableName(QStringLiteral("Art"));
+        accounts.setReadOnly(true);
+        accounts.open();
+        const int idField = accounts.fieldByName(QStringLiteral("ID"))->index();
+        for (int row = 0, n = accounts.recordCount(); row < n; ++row)
+            listed.insert(accounts.valueAt(row, idField).toInt());
+    }
+    m_unlistedAccounts.clear();
+    m_unlistedGroups.clear();
+    std::map<qint32, size_t> deletedGroup; // key -> index into the deleted accounts' groups
+    std::vector<std::unique_ptr<UnlistedGroup>> deleted;
+    std::unique_ptr<UnlistedGroup> withoutAccount;
+
     // One pass over the bookings of all accounts together; account 1 is the income, whatever
     // its name and whatever the settings name as the income account.
+    const Field *fima = KTrechnungen2.fieldByName(QStringLiteral("Fima"));
+    const Field *invoiceDate = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsdatum"));
+    const Field *paymentDate = KTrechnungen2.fieldByName(QStringLiteral("Zahlungseingang"));
+    const Field *amountOf = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsbetrag netto"));
     const int accountField = KTrechnungen2.fieldByName(QStringLiteral("ArtRechnung"))->index();
-    const int amountField = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsbetrag netto"))->index();
+    const int amountField = amountOf->index();
+    MoneySum in, out;
     const int rows = KTrechnungen2.recordCount();
     for (int row = 0; row < rows; ++row) {
         const QVariant account = KTrechnungen2.valueAt(row, accountField);
         const QVariant amount = KTrechnungen2.valueAt(row, amountField);
-        const double value = amount.isValid() ? amount.toDouble() : 0.0;
-        if (account.isValid() && account.toInt() == 1)
-            SumIn = AddSingle(SumIn, value);
+        const bool known = account.isValid() && !account.isNull();
+        if (known && account.toInt() == 1)
+            in.add(CurrencyCount(amount));
         else
-            SumOut = AddSingle(SumOut, value);
+            out.add(CurrencyCount(amount));
+        if (known && listed.count(account.toInt()))
+            continue;
+        UnlistedGroup *group;
+        if (!known) {
+            if (!withoutAccount)
+                withoutAccount = std::make_unique<UnlistedGroup>();
+            group = withoutAccount.get();
+        } else {
+            const auto found = deletedGroup.find(account.toInt());
+            if (found == deletedGroup.end()) {
+                deletedGroup[account.toInt()] = deleted.size();
+                deleted.push_back(std::make_unique<UnlistedGroup>());
+                group = deleted.back().get();
+            } else {
+                group = deleted[found->second].get();
+            }
+        }
+        group->bookings.addRow({fima->displayTextOf(KTrechnungen2.valueAt(row, fima->index())),
+                                invoiceDate->displayTextOf(KTrechnungen2.valueAt(row, invoiceDate->index())),
+                                paymentDate->displayTextOf(KTrechnungen2.valueAt(row, paymentDate->index())),
+                                amountOf->displayTextOf(amount)});
+    }
+    SumIn = in.value();
+    SumOut = out.value();
+    for (const auto &[key, index] : deletedGroup) {
+        m_unlistedAccounts.addRow({QString::number(key), QStringLiteral("Konto %1 (gelöscht)").arg(key)});
+        m_unlistedGroups.push_back(std::move(deleted[index]));
+    }
+    if (withoutAccount) {
+        m_unlistedAccounts.addRow({QString(), QStringLiteral("ohne Konto")});
+        m_unlistedGroups.push_back(std::move(withoutAccount));
     }
 }
 

@@ -9,7 +9,12 @@
 #include "base/datetime.h"
 #include "data/datasource.h"
 #include "data/table.h"
+#include "printing/chaineddataset.h"
+#include "printing/memorydataset.h"
 #include "printing/tabledataset.h"
+
+#include <memory>
+#include <vector>
 
 class Database;
 class Field;
@@ -48,11 +53,12 @@ public:
     ReportLabel *QRLabel14 = nullptr;
     ReportLabel *QRLabel15 = nullptr;
 
-    float SumIn = 0;          // net total of account 1
-    float SumOut = 0;         // net total of every other account
-    float OutputTax = 0;
-    float InputTax = 0;
-    float TaxPayable = 0;
+    // Exact counts of ten-thousandths; the taxes are whole cents.
+    qint64 SumIn = 0;         // net total of account 1
+    qint64 SumOut = 0;        // net total of every other account
+    qint64 OutputTax = 0;     // SumIn × UstSatz / 100, rounded to cents
+    qint64 InputTax = 0;      // SumOut × UstSatz / 100, rounded to cents
+    qint64 TaxPayable = 0;    // OutputTax - InputTax, as printed
     QString TitlePrefix;      // written by the menu commands
     quint8 PeriodKind = 0;    // 0 month, 1 quarter, 2 year
 
@@ -70,8 +76,37 @@ private:
     QString headingPrefix() const;
     QString headingName() const;
 
+    // After the accounts, a group for each deleted account that still has bookings and one for
+    // the bookings without an account: their rows are taken from the totals pass.
+    struct UnlistedGroup
+    {
+        MemoryDataSet bookings{{QStringLiteral("Fima"), QStringLiteral("Rechnungsdatum"),
+                                QStringLiteral("Zahlungseingang"), QStringLiteral("Rechnungsbetrag Netto")}};
+    };
+    // The sub-detail's rows: the current account's bookings, or those of an unlisted group.
+    class GroupBookings : public ReportDataSet
+    {
+    public:
+        explicit GroupBookings(TPreviewForm3 &form) : m_form(form) {}
+        bool isOpen() const override { return current()->isOpen(); }
+        void first() override { current()->first(); }
+        void next() override { current()->next(); }
+        bool eof() const override { return current()->eof(); }
+        QString displayText(const QString &fieldName) const override { return current()->displayText(fieldName); }
+        int position() const override { return current()->position(); }
+        void setPosition(int row) override { current()->setPosition(row); }
+
+    private:
+        ReportDataSet *current() const;
+        TPreviewForm3 &m_form;
+    };
+
     TableDataSet m_artData{&KTart1};
-    TableDataSet m_rechnungenData{&KTRechnungen1}; // the sub-detail band's data set
+    MemoryDataSet m_unlistedAccounts{{QStringLiteral("ID"), QStringLiteral("Art")}};
+    std::vector<std::unique_ptr<UnlistedGroup>> m_unlistedGroups;
+    ChainedDataSet m_groups{&m_artData, &m_unlistedAccounts};
+    TableDataSet m_rechnungenData{&KTRechnungen1};
+    GroupBookings m_groupBookings{*this}; // the sub-detail band's data set
 };
 
 extern TPreviewForm3 *PreviewForm3;

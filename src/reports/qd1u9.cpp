@@ -91,6 +91,10 @@ void TPreviewForm4::fill(ReportLabel *label, const QString &text)
 
 void TPreviewForm4::ReportShowSteps()
 {
+    // The period and the company data come from the store: without it they would print as
+    // empty texts and a closing date of 1899.
+    useDatabase();
+    requireConnection();
     int firstYear, lastYear, month, day;
     DecodeDate(PeriodFrom, firstYear, month, day);
     DecodeDate(PeriodTo, lastYear, month, day);

@@ -3,7 +3,14 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include <cmath>
+#include <memory>
+
+#include "base/exceptions.h"
+#include "data/database.h"
 #include "journal/qd1u1.h"
+#include "printing/pagestore.h"
+#include "printing/report.h"
 #include "reports/previewframe.h"
 #include "ui/guard.h"
 
@@ -35,12 +42,42 @@ void ReportWindow::useDatabase()
         setDatabase(&MainForm->qdDb1);
 }
 
-void ReportWindow::FormShow()
+void ReportWindow::requireConnection() const
 {
-    RunGuarded([this] {
+    if (m_database && !m_database->connected())
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"));
+}
+
+bool ReportWindow::FormShow()
+{
+    bool done = false;
+    RunGuarded([this, &done] {
         ReportShowSteps();
         Frame->ClosingSteps();
+        done = true;
     });
+    m_showStepsFailed = !done;
+    return done;
+}
+
+void ReportWindow::RunCommand()
+{
+    // A preview still being generated must not go on over tables that the show steps re-read.
+    Frame->StopGeneration();
+    if (!FormShow()) {
+        if (isVisible())
+            close();
+        else
+            FormClose();
+        return;
+    }
+    if (!isVisible()) {
+        m_showStepsDone = true;
+        show();
+        m_showStepsDone = false;
+    }
+    raise();
+    RunPreview();
 }
 
 void ReportWindow::FormClose()
@@ -58,7 +95,8 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     Frame->PlaceOnFirstShow();
-    FormShow();
+    if (!m_showStepsDone)
+        FormShow();
 }
 
 void ReportWindow::closeEvent(QCloseEvent *event)
@@ -69,7 +107,29 @@ void ReportWindow::closeEvent(QCloseEvent *event)
 
 void ReportWindow::RunPreview()
 {
+    if (m_showStepsFailed) {
+        // Labels and tables are not those of a report: the preview gets no page at all rather
+        // than design texts.
+        auto empty = std::make_shared<PageStore>(QuickRep1->paperMm);
+        if (QuickRep1->OnPreview)
+            QuickRep1->OnPreview(empty);
+        empty->finish();
+        return;
+    }
     Frame->RunPreview();
+}
+
+qint64 CurrencyCount(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value.toLongLong();
+    default:
+        return qint64(std::llround(value.toDouble() * 10000.0));
+    }
 }
 
 void ReportWindow::UpdatePageInfo()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 class Database;
@@ -24,12 +25,19 @@ public:
     // The database of the window's tables. Unset, the main window's qdDb1 is used.
     void setDatabase(Database *database);
 
+    // A report command of the main menu: the show steps of this moment (run again when the
+    // window is already shown), then the preview from page 1. When the show steps fail, their
+    // error is shown once and no report: the window closes.
+    void RunCommand();
+
     void RunPreview();
     void UpdatePageInfo();
     qint32 PageCount() const;
 
-    // The report's own show steps, then the frame's closing steps (all pages, page 1).
-    void FormShow();
+    // The report's own show steps, then the frame's closing steps (all pages, page 1). False
+    // when they failed; the error has then been shown.
+    bool FormShow();
+    bool ShowStepsFailed() const { return m_showStepsFailed; }
     // Stops a generation still running, then closes the report's tables.
     void FormClose();
 
@@ -44,18 +52,18 @@ protected:
     virtual void BindTables(Database *) {}
     // Binds the tables to the main window's database unless a database was given.
     void useDatabase();
+    // Fails with the data layer's error when a database is known but not connected.
+    void requireConnection() const;
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     Database *m_database = nullptr;
+    bool m_showStepsFailed = false;
+    bool m_showStepsDone = false; // the command ran them just before showing the window
 };
 
-// Adds an amount to a single-precision running total: the sum is formed in extended precision
-// and rounded to single at once, so large totals keep the single's steps (1/64 from 131 072 on)
-// exactly as the printed figure shows them.
-inline float AddSingle(float total, double amount)
-{
-    return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(amount));
-}
+// The exact count of ten-thousandths of a currency value as a table row hands it out (a double
+// of count / 10000, or the count itself); 0 for the empty value.
+qint64 CurrencyCount(const QVariant &value);

@@ -1,6 +1,9 @@
 // Locale texts: short date, long time, month names, money and currency field texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
+
 #include "base/datetime.h"
 #include "base/formatsettings.h"
 
@@ -45,7 +48,7 @@ TEST_F(GermanFormats, cLocaleGivesGermanSettings)
     EXPECT_EQ(Formats().shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(Formats().currencySymbol, QStringLiteral("€"));
     EXPECT_EQ(LongMonthName(12), QStringLiteral("Dezember"));
-    EXPECT_EQ(MoneyText(1234.5), QStringLiteral("1.234,50 €"));
+    EXPECT_EQ(MoneyText(12345000), QStringLiteral("1.234,50 €"));
 }
 
 TEST_F(GermanFormats, otherLocaleShortDateIsWidenedToFourDigitYears)
@@ -61,9 +64,14 @@ TEST_F(GermanFormats, otherLocaleShortDateIsWidenedToFourDigitYears)
 struct MoneyCase
 {
     const char *name;
-    double value;
+    qint64 tenThousandths;
     const char *text;
 };
+
+void PrintTo(const MoneyCase &c, std::ostream *os)
+{
+    *os << c.name << " (" << c.tenThousandths << ")";
+}
 
 class MoneyTexts : public ::testing::TestWithParam<MoneyCase>
 {
@@ -71,42 +79,51 @@ class MoneyTexts : public ::testing::TestWithParam<MoneyCase>
 
 TEST_P(MoneyTexts, showExactlyTwoDecimalsInGermanCurrencyFormat)
 {
-    EXPECT_EQ(MoneyText(GetParam().value), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(MoneyText(GetParam().tenThousandths), QString::fromUtf8(GetParam().text));
 }
 
+// The count is rounded to cents on its own digits, half away from zero: no binary fraction can
+// tip a tie either way.
 INSTANTIATE_TEST_SUITE_P(
     German, MoneyTexts,
-    ::testing::Values(MoneyCase{"Grouped", 1234.5, "1.234,50 €"},
-                      MoneyCase{"Negative", -5, "-5,00 €"}, MoneyCase{"Zero", 0, "0,00 €"},
-                      MoneyCase{"NegativeZero", -0.0, "0,00 €"},
-                      MoneyCase{"TinyNegativeRoundsToZero", -0.001, "0,00 €"},
-                      // The single nearest to 131072.01 is 131072.015625.
-                      MoneyCase{"SinglePrecisionStep", double(131072.01f), "131.072,02 €"},
-                      MoneyCase{"SinglePrecisionOfTwoCents", double(131072.02f), "131.072,02 €"},
-                      MoneyCase{"TieRoundsAwayFromZero", 131072.125, "131.072,13 €"},
-                      MoneyCase{"NegativeTieRoundsAwayFromZero", -0.125, "-0,13 €"},
-                      MoneyCase{"SingleOfTenCents", double(0.1f), "0,10 €"},
-                      MoneyCase{"SingleSumOfCents", double(19.99f + 0.01f), "20,00 €"},
-                      // 12 significant digits: the cents of a total of 10^11 are cut first.
-                      MoneyCase{"TwelveSignificantDigits", 123456789012.345, "123.456.789.012,00 €"},
-                      MoneyCase{"Millions", 1234567.891, "1.234.567,89 €"}),
+    ::testing::Values(MoneyCase{"Grouped", 12345000, "1.234,50 €"},
+                      MoneyCase{"Negative", -50000, "-5,00 €"}, MoneyCase{"Zero", 0, "0,00 €"},
+                      MoneyCase{"NegativeBelowHalfACentShowsNoSign", -49, "0,00 €"},
+                      MoneyCase{"TinyNegativeRoundsToZero", -10, "0,00 €"},
+                      MoneyCase{"LargeAmountKeepsItsCent", 1310720100, "131.072,01 €"},
+                      MoneyCase{"LargeAmountOfTwoCents", 1310720200, "131.072,02 €"},
+                      MoneyCase{"TieRoundsAwayFromZero", 1310721250, "131.072,13 €"},
+                      MoneyCase{"NegativeTieRoundsAwayFromZero", -1250, "-0,13 €"},
+                      MoneyCase{"TieOfOneAndAHalfCents", 150, "0,02 €"},
+                      MoneyCase{"TieOfTwoAndAHalfCents", 250, "0,03 €"},
+                      MoneyCase{"TieThatBinaryRoundsDown", 26750, "2,68 €"},
+                      MoneyCase{"TenCents", 1000, "0,10 €"},
+                      MoneyCase{"TwentyEuros", 200000, "20,00 €"},
+                      MoneyCase{"TwelveDigitsKeepTheirCents", 1234567890123450, "123.456.789.012,35 €"},
+                      MoneyCase{"TieCarriesIntoAHundredBillion", 999999999999950, "100.000.000.000,00 €"},
+                      MoneyCase{"Millions", 12345678910, "1.234.567,89 €"},
+                      MoneyCase{"LargestCount", std::numeric_limits<qint64>::max(), "922.337.203.685.477,58 €"},
+                      MoneyCase{"SmallestCount", std::numeric_limits<qint64>::min(), "-922.337.203.685.477,58 €"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class CurrencyFieldTexts : public ::testing::TestWithParam<MoneyCase>
 {
 };
 
-TEST_P(CurrencyFieldTexts, showTheLocaleCurrencyDecimals)
+TEST_P(CurrencyFieldTexts, showTheLocaleCurrencyDecimalsAndAgreeWithTheMoneyText)
 {
-    EXPECT_EQ(CurrencyFieldText(GetParam().value), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(CurrencyFieldText(GetParam().tenThousandths), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(CurrencyFieldText(GetParam().tenThousandths), MoneyText(GetParam().tenThousandths));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     German, CurrencyFieldTexts,
-    ::testing::Values(MoneyCase{"Plain", 12.5, "12,50 €"}, MoneyCase{"Negative", -0.5, "-0,50 €"},
-                      MoneyCase{"FourDecimalsRounded", 12.3456, "12,35 €"},
-                      // 15 significant digits keep the cents where MoneyText's 12 would not.
-                      MoneyCase{"FifteenSignificantDigits", 123456789012.34, "123.456.789.012,34 €"}),
+    ::testing::Values(MoneyCase{"Plain", 125000, "12,50 €"}, MoneyCase{"Negative", -5000, "-0,50 €"},
+                      MoneyCase{"FourDecimalsRounded", 123456, "12,35 €"},
+                      MoneyCase{"TieOfOneAndAHalfCents", 150, "0,02 €"},
+                      MoneyCase{"TieThatBinaryRoundsDown", 26750, "2,68 €"},
+                      MoneyCase{"FifteenDigits", 1234567890123400, "123.456.789.012,34 €"},
+                      MoneyCase{"TieCarriesIntoAHundredBillion", 999999999999950, "100.000.000.000,00 €"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <ostream>
+
 #include "printing/pagerenderer.h"
 #include "reportbuilders.h"
 
@@ -66,4 +69,107 @@ TEST(ReportControls, anExpressionIsComputedFromTheCurrentRow)
     report.generate(store);
     EXPECT_EQ(store.pageTexts(1), (QStringList{QStringLiteral("Einnahmen"), QStringLiteral("Ausgaben - "),
                                                QStringLiteral("Miete")}));
+}
+
+// ---- neighbours never touch ------------------------------------------------------------------
+
+struct FitCase
+{
+    const char *name;
+    QString text;
+    double boxWidth;   // 0: an auto-sized label, whose room is the band's width from its left
+    double boxLeft;
+    bool shrinks;
+};
+void PrintTo(const FitCase &c, std::ostream *os) { *os << c.name; }
+
+class OneLineTexts : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(OneLineTexts, keepTheirLineAndPrintSmallerOnlyWhenWiderThanTheirRoom)
+{
+    const FitCase &c = GetParam();
+    Report report;
+    Band *band = report.addBand(BandKind::Title, 10);
+    ReportLabel *label = band->addLabel(c.text, QRectF(c.boxLeft, 0, c.boxWidth, 5), Qt::AlignRight);
+    label->font = TestFont(12, true);
+    label->autoSize = c.boxWidth == 0;
+    label->wordWrap = false;
+    PageStore store;
+    report.generate(store);
+    const PageItem &item = store.page(1).items.at(0);
+    const double room = c.boxWidth == 0 ? report.bandWidthMm() - c.boxLeft : c.boxWidth;
+    EXPECT_EQ(item.text, c.text);
+    EXPECT_FALSE(item.flags & Qt::TextWordWrap);
+    EXPECT_LE(TextWidthMm(item.font, c.text), room);
+    EXPECT_LE(item.boxMm.right(), report.marginsMm.left() + c.boxLeft + room + 1e-9);
+    EXPECT_TRUE(item.font.bold());
+    if (!c.shrinks) {
+        EXPECT_EQ(item.font.pointSizeF(), 12.0);
+        return;
+    }
+    EXPECT_LT(item.font.pointSizeF(), 12.0);
+    // The largest half-point size that fits: half a point more would not.
+    QFont larger = item.font;
+    larger.setPointSizeF(item.font.pointSizeF() + 0.5);
+    EXPECT_GT(TextWidthMm(larger, c.text), room);
+    EXPECT_DOUBLE_EQ(std::fmod(item.font.pointSizeF(), 0.5), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneLineTexts,
+    ::testing::Values(
+        FitCase{"amountThatFits", QStringLiteral("1.234,50 €"), 33.07, 66.15, false},
+        FitCase{"largestAmountInANarrowColumn", QStringLiteral("999.999.999,99 €"), 20.0, 159.0, true},
+        FitCase{"titleThatFitsTheBand", QStringLiteral("Quorvadin Buchungsliste"), 0, 0, false},
+        FitCase{"titleWiderThanTheBand",
+                QStringLiteral("Quorvadin Buchungsliste Abschreibungen auf Sachanlagen und Betriebsausstat, "
+                               "Zahlungsdatum 01.01.2026 - 31.12.2026"),
+                0, 0, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportControls, aWrappedTextTallerThanItsBandKeepsOnlyTheLinesThatFitWhole)
+{
+    Report report;
+    Band *detail = report.addBand(BandKind::Title, 5.29);
+    const QString text = QStringLiteral("Eine Buchung mit einem Text, der für eine einzige Zeile der Spalte zu lang ist");
+    detail->addLabel(text, QRectF(0, 0, 40, 12));
+    PageStore store;
+    report.generate(store);
+    const PageItem &item = store.page(1).items.at(0);
+    // The box ends at the band's lower edge and holds whole lines only, none wrapped anew.
+    EXPECT_NEAR(item.boxMm.height(), 5.29, 1e-9);
+    EXPECT_FALSE(item.flags & Qt::TextWordWrap);
+    EXPECT_FALSE(item.flags & Qt::TextDontClip);
+    EXPECT_TRUE(text.startsWith(item.text));
+    EXPECT_FALSE(item.text.contains(QLatin1Char('\n'))); // one line of 10 pt fits 5.29 mm, two do not
+    EXPECT_LE(TextWidthMm(item.font, item.text), 40.0);
+    EXPECT_GT(item.text.size(), 5);
+}
+
+TEST(ReportControls, aWrappedTextThatFitsItsBandIsLeftToWrap)
+{
+    Report report;
+    Band *band = report.addBand(BandKind::Title, 20);
+    const QString text = QStringLiteral("Zwei Zeilen passen in diese hohe Box hinein");
+    band->addLabel(text, QRectF(0, 0, 40, 12));
+    PageStore store;
+    report.generate(store);
+    const PageItem &item = store.page(1).items.at(0);
+    EXPECT_EQ(item.text, text);
+    EXPECT_TRUE(item.flags & Qt::TextWordWrap);
+    EXPECT_NEAR(item.boxMm.height(), 12.0, 1e-9);
+}
+
+TEST(ReportControls, wrapTextCountsTheLinesThatFitAndAlwaysKeepsTheFirst)
+{
+    const QFont font = TestFont(10, false);
+    const QString text = QStringLiteral("eins zwei drei vier fünf sechs sieben acht neun zehn elf zwölf");
+    const WrappedText tall = WrapText(font, text, 30, 100);
+    ASSERT_GT(tall.lines.size(), 2);
+    EXPECT_EQ(tall.fitting, int(tall.lines.size()));
+    EXPECT_EQ(tall.lines.join(QLatin1Char(' ')), text);
+    EXPECT_EQ(WrapText(font, text, 30, 9).fitting, 2);
+    EXPECT_EQ(WrapText(font, text, 30, 1).fitting, 1);
 }

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "base/exceptions.h"
 #include "reportbuilders.h"
 
 namespace {
@@ -90,11 +92,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintRanges,
                                            RangeCase{"lastBeyondTheEnd", 3, 9, 1, {"Firma 90", "Firma 136"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(PrintFixture, aReportWithoutPagesPrintsNothing)
+TEST_F(PrintFixture, aReportWithoutPagesSaysThereIsNothingToPrint)
 {
     BookingListReport r(0);
     r.report.PrinterSettings.OutputFileName = pdf();
+    try {
+        r.report.Print();
+        ADD_FAILURE() << "no message";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite"));
+    }
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(PrintFixture, aPrintToAFileCancelledWhilePrintingLeavesNoFile)
+{
+    BookingListReport r(400);
+    r.report.ShowProgress = true;
+    r.report.PrinterSettings.OutputFileName = pdf();
+    // Cancel once the file is being written, that is after the generation, amid the sheets.
+    int sheetsWhenCancelled = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!QFile::exists(pdf()))
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible()
+                && progress->maximum() > 0) {
+                sheetsWhenCancelled = progress->value();
+                for (auto *button : progress->findChildren<QAbstractButton *>())
+                    button->click(); // "Abbrechen"
+                poll.stop();
+            }
+    });
+    poll.start(0);
     r.report.Print();
+    ASSERT_GT(sheetsWhenCancelled, 0);
+    EXPECT_LT(sheetsWhenCancelled, 8);
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 

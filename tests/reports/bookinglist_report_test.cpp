@@ -12,6 +12,7 @@
 #include "base/datetime.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
+#include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
@@ -113,9 +114,13 @@ TEST_F(BookingListReport, anAccountNameOfFiftyCharactersPrintsWholeInTheTitle)
         + QStringLiteral(", Zahlungsdatum 01.05.2003 - 31.05.2003");
     const PageItem *item = ItemWithText(page1(), title);
     ASSERT_NE(item, nullptr) << pages().pageTexts(1).join(QLatin1Char('|')).toStdString();
-    // Wider than the 190 mm band: the label grows with its text and is not cut.
-    EXPECT_GT(item->boxMm.width(), 190.0);
-    EXPECT_TRUE(item->flags & Qt::TextDontClip);
+    // Wider than the 190 mm band in 12 pt: the whole title, period included, keeps its one line
+    // inside the band in a smaller font.
+    EXPECT_LE(item->boxMm.right(), 200.0 + 0.005);
+    EXPECT_LT(item->font.pointSizeF(), 12.0);
+    EXPECT_GE(item->font.pointSizeF(), 6.0);
+    EXPECT_LE(TextWidthMm(item->font, title), 190.0);
+    EXPECT_TRUE(item->font.bold());
 }
 
 TEST_F(BookingListReport, onlyBookingsPaidWithinThePeriodBothEndsIncludedAreListed)
@@ -198,7 +203,7 @@ class BookingListTotal : public BookingListReport, public ::testing::WithParamIn
 {
 };
 
-TEST_P(BookingListTotal, theTotalIsASingleRoundedAfterEveryAddition)
+TEST_P(BookingListTotal, theTotalIsTheExactSumOfTheStoredAmounts)
 {
     for (size_t i = 0; i < GetParam().amounts.size(); ++i)
         store.addBooking(QStringLiteral("Buchung %1").arg(i + 1), 1, May1, May1 + double(i % 28),
@@ -214,22 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TotalCase{"exactCentsBelowTwoToTheSeventeenth", {13107199}, "Summe: 1.310,72 €"},
         TotalCase{"largestExactCents", {1310719900}, "Summe: 131.071,99 €"},
-        TotalCase{"oneCentMoreThanASingleHolds", {1310720100}, "Summe: 131.072,02 €"},
-        // 100 000 + ten times 0.01: each cent is rounded to the single step 1/128 on its own.
-        TotalCase{"smallAdditionsToALargeTotalLoseTheirCents",
+        TotalCase{"oneCentMoreThanASingleHolds", {1310720100}, "Summe: 131.072,01 €"},
+        // 100 000 + ten times 0.01: every cent counts.
+        TotalCase{"smallAdditionsToALargeTotalKeepTheirCents",
                   {1000000000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
-                  "Summe: 100.000,08 €"},
+                  "Summe: 100.000,10 €"},
+        // Tenths of a cent add up before the one rounding of the total's text.
+        TotalCase{"fractionsOfACentAddUpBeforeTheTotalIsRounded", {15, 15, 15, 15, 15, 15, 15, 15, 15, 15}, "Summe: 0,02 €"},
+        TotalCase{"largestAmountsOfTheColumn", {9999999999900, 9999999999900}, "Summe: 1.999.999.999,98 €"},
         TotalCase{"negativeAmounts", {-250000, 100000}, "Summe: -15,00 €"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(BookingListReport, aSingleLargeBookingKeepsItsCentsOnItsLineButNotInTheTotal)
+TEST_F(BookingListReport, aSingleLargeBookingKeepsItsCentsOnItsLineAndInTheTotal)
 {
     store.addBooking(QStringLiteral("Grundstück"), 1, May1, May1 + 1, 1310720100);
     start();
     runCommand();
     const QStringList texts = pages().pageTexts(1);
     EXPECT_TRUE(texts.contains(QStringLiteral("131.072,01 €")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 131.072,02 €")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 131.072,01 €")));
 }
 
 TEST_F(BookingListReport, aBookingWithoutAmountOrOfADeletedAccountIsListedWithBlanks)
@@ -265,23 +273,31 @@ TEST_F(BookingListReport, anEmptySelectionGeneratesNoPageAndReadsPageOneOfOne)
                  || frame.SpeedButton8->isEnabled() || frame.SpeedButton9->isEnabled());
 }
 
-TEST_F(BookingListReport, theTotalAndTheTitleStayThoseOfTheShowingWhenTheCommandComesAgain)
+TEST_F(BookingListReport, aCommandWhileTheWindowIsShownTakesTheTitleTotalAndLinesOfThatMoment)
 {
     store.addBooking(QStringLiteral("Honorar"), 1, May1, May1 + 1, 25000);
+    store.addBooking(QStringLiteral("Juni-Honorar"), 1, May1, May31 + 2, 40000);
     start();
     runCommand();
-    // A new period while the window stays open reaches neither the title label nor the total.
+    PreviewForm1->QRPreview1->setPageNumber(1);
+    ASSERT_TRUE(PreviewForm1->isVisible());
+    // A new period while the window stays open: the command shows the new month at once.
     MainForm->ComboBox3->setCurrentIndex(5);
     emit MainForm->ComboBox3->activated(5);
     runCommand();
-    EXPECT_EQ(PreviewForm1->TitleText, QStringLiteral("Quorvadin Buchungsliste, Zahlungsdatum 01.06.2003 - 30.06.2003"));
-    EXPECT_TRUE(pages().pageTexts(1).contains(
-        QStringLiteral("Quorvadin Buchungsliste, Zahlungsdatum 01.05.2003 - 31.05.2003")));
-    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Summe: 2,50 €")));
-    // Shown afresh, the report takes the new period.
-    PreviewForm1->close();
+    const QString june = QStringLiteral("Quorvadin Buchungsliste, Zahlungsdatum 01.06.2003 - 30.06.2003");
+    EXPECT_EQ(PreviewForm1->TitleText, june);
+    const QStringList texts = pages().pageTexts(1);
+    EXPECT_TRUE(texts.contains(june));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Juni-Honorar")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Honorar")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 4,00 €")));
+    EXPECT_EQ(PreviewForm1->QRPreview1->PageNumber(), 1);
+    // A booking changed while the window is shown: the next command lists it with its total.
+    store.exec(QStringLiteral("UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 123456 WHERE Fima = 'Juni-Honorar'"));
     runCommand();
-    EXPECT_EQ(pages().pageCount(), 0);
+    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Summe: 12,35 €")));
+    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("12,35 €")));
 }
 
 TEST_F(BookingListReport, printingToPdfWritesTheLinesAndTheTotal)

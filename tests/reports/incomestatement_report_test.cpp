@@ -1,5 +1,5 @@
 // The income/expenditure statement through the program's "Drucken" menu: one line per account,
-// the single-precision totals, the profit and the layout.
+// the exact totals, the profit and the layout.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -85,7 +85,7 @@ TEST_F(IncomeStatementReport, eachAccountHasItsLineWithItsSumInItsColumnAndThePr
     EXPECT_EQ(sumInText(), QStringLiteral("2.000,00 €"));
     EXPECT_EQ(sumOutText(), QStringLiteral("750,00 €"));
     EXPECT_EQ(profitText(), QStringLiteral("1.250,00 €"));
-    EXPECT_FLOAT_EQ(PreviewForm2->Profit, 1250.0f);
+    EXPECT_EQ(PreviewForm2->Profit, qint64(12500000));
     EXPECT_EQ(TextsOnLine(page1(), summaryTop(3) + 1.06),
               (QStringList{QStringLiteral("Summen Einnahmen/Ausgaben:"), QStringLiteral("2.000,00 €"),
                            QStringLiteral("750,00 €")}));
@@ -159,20 +159,40 @@ TEST_F(IncomeStatementReport, onlyBookingsPaidWithinThePeriodBothEndsIncludedCou
     EXPECT_EQ(sumInText(), QStringLiteral("3,00 €"));
 }
 
-TEST_F(IncomeStatementReport, bookingsOfADeletedAccountOrWithoutAccountCountAsExpenditureOnNoLine)
+TEST_F(IncomeStatementReport, bookingsOfADeletedAccountOrWithoutAccountHaveLinesOfTheirOwnThatAddUp)
 {
     store.addBooking(QStringLiteral("Honorar"), 1, May1, May1 + 1, 10000000);
     store.addBooking(QStringLiteral("Telefon"), int(telefon), May1, May1 + 1, 500000);
     store.addBooking(QStringLiteral("gelöschtes Konto"), 17, May1, May1 + 1, 2000000);
+    store.addBooking(QStringLiteral("noch eins"), 17, May1, May1 + 2, 5);
+    store.addBooking(QStringLiteral("anderes gelöschtes"), 9, May1, May1 + 2, 10000);
     store.exec(QStringLiteral("INSERT INTO Rechnungen (Fima, Zahlungseingang, \"Rechnungsbetrag Netto\") "
                               "VALUES ('ohne Konto', 40301, 3000000)"));
     start(QDate(2010, 5, 22));
     runCommand();
     EXPECT_EQ(line(1), (QStringList{QStringLiteral("Miete"), QStringLiteral("0,00 €"), QStringLiteral("0,00 €")}));
     EXPECT_EQ(line(2), (QStringList{QStringLiteral("Telefon"), QStringLiteral("0,00 €"), QStringLiteral("50,00 €")}));
-    EXPECT_EQ(TextsOnLine(page1(), summaryTop(3) + 1.06).mid(1),
-              (QStringList{QStringLiteral("1.000,00 €"), QStringLiteral("550,00 €")}));
-    EXPECT_EQ(profitText(), QStringLiteral("450,00 €"));
+    // After the accounts, in key order, then the bookings without an account.
+    EXPECT_EQ(line(3), (QStringList{QStringLiteral("Konto 9 (gelöscht)"), QStringLiteral("0,00 €"), QStringLiteral("1,00 €")}));
+    EXPECT_EQ(line(4),
+              (QStringList{QStringLiteral("Konto 17 (gelöscht)"), QStringLiteral("0,00 €"), QStringLiteral("200,00 €")}));
+    EXPECT_EQ(line(5), (QStringList{QStringLiteral("ohne Konto"), QStringLiteral("0,00 €"), QStringLiteral("300,00 €")}));
+    EXPECT_EQ(TextsOnLine(page1(), summaryTop(6) + 1.06).mid(1),
+              (QStringList{QStringLiteral("1.000,00 €"), QStringLiteral("551,00 €")}));
+    EXPECT_EQ(PreviewForm2->SumOut, qint64(500000 + 2000000 + 5 + 10000 + 3000000));
+    EXPECT_EQ(profitText(), QStringLiteral("449,00 €"));
+}
+
+TEST_F(IncomeStatementReport, aDeletedIncomeAccountKeepsItsBookingsInTheIncomeColumn)
+{
+    store.addBooking(QStringLiteral("Honorar"), 1, May1, May1 + 1, 10000000);
+    store.addBooking(QStringLiteral("Miete"), int(miete), May1, May1 + 1, 2500000);
+    store.exec(QStringLiteral("DELETE FROM Art WHERE ID = 1"));
+    start(QDate(2010, 5, 22));
+    runCommand();
+    EXPECT_EQ(line(2), (QStringList{QStringLiteral("Konto 1 (gelöscht)"), QStringLiteral("1.000,00 €"), QStringLiteral("0,00 €")}));
+    EXPECT_EQ(sumInText(), QStringLiteral("1.000,00 €"));
+    EXPECT_EQ(profitText(), QStringLiteral("750,00 €"));
 }
 
 TEST_F(IncomeStatementReport, expenditureAboveIncomeGivesANegativeProfit)
@@ -211,7 +231,7 @@ class IncomeStatementSums : public IncomeStatementReport, public ::testing::With
 {
 };
 
-TEST_P(IncomeStatementSums, theIncomeLineHoldsExactlyTheSingleTotal)
+TEST_P(IncomeStatementSums, theIncomeLineHoldsExactlyTheSumOfItsBookings)
 {
     for (size_t i = 0; i < GetParam().income.size(); ++i)
         store.addBooking(QStringLiteral("Einnahme %1").arg(i + 1), 1, May1, May1 + double(i % 28), GetParam().income[i]);
@@ -226,11 +246,12 @@ TEST_P(IncomeStatementSums, theIncomeLineHoldsExactlyTheSingleTotal)
 INSTANTIATE_TEST_SUITE_P(
     Sums, IncomeStatementSums,
     ::testing::Values(SumCase{"largestExactCents", {1310719900}, "131.071,99 €"},
-                      SumCase{"oneCentMoreThanASingleHolds", {1310720100}, "131.072,02 €"},
-                      // 100 000 + ten times 0.01: each cent rounds to the single step 1/128.
-                      SumCase{"smallAdditionsToALargeTotalLoseTheirCents",
+                      SumCase{"oneCentMoreThanASingleHolds", {1310720100}, "131.072,01 €"},
+                      // 100 000 + ten times 0.01: every cent counts.
+                      SumCase{"smallAdditionsToALargeTotalKeepTheirCents",
                               {1000000000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
-                              "100.000,08 €"}),
+                              "100.000,10 €"},
+                      SumCase{"largestAmountsOfTheColumn", {9999999999900, 9999999999900}, "1.999.999.999,98 €"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IncomeStatementReport, theLinesFollowTheBookingsOfEachShowing)
@@ -276,16 +297,15 @@ TEST_F(IncomeStatementReport, printingToPdfWritesTheLinesTotalsAndProfit)
     EXPECT_TRUE(text.contains(QStringLiteral("1.750,00 €"))) << text.toStdString();
 }
 
-TEST_F(IncomeStatementReport, withoutAConnectionTheShowStepsFailVisiblyAndNoPageIsGenerated)
+TEST_F(IncomeStatementReport, withoutAConnectionTheErrorShowsOnceAndNoReport)
 {
     start(QDate(2010, 5, 22));
     Database unconnected;
     PreviewForm2->setDatabase(&unconnected);
     runCommand();
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(PreviewForm2->isVisible());
-    EXPECT_EQ(pages().pageCount(), 0);
-    EXPECT_EQ(PreviewForm2->Label1->text(), QStringLiteral("Seite 1 von 1"));
+    EXPECT_FALSE(PreviewForm2->isVisible());
+    EXPECT_TRUE(!PreviewForm2->QRPreview1->store() || pages().pageCount() == 0);
     PreviewForm2->close();
     PreviewForm2->setDatabase(&MainForm->qdDb1);
 }

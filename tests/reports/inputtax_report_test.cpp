@@ -120,6 +120,7 @@ struct InputTaxFixture : ::testing::Test
         window.setDatabase(&db);
         PeriodFrom = May1;
         PeriodTo = May31;
+        UstSatz = 20;
         UstRate = 20 / 100.0f;
     }
     void TearDown() override
@@ -127,6 +128,7 @@ struct InputTaxFixture : ::testing::Test
         window.close();
         SetErrorSinkForTesting({});
         PeriodFrom = PeriodTo = 0;
+        UstSatz = 0;
         UstRate = 0;
     }
     void open(quint8 kind = 0)
@@ -168,8 +170,8 @@ TEST_F(InputTaxFixture, theFirstAndLastDayCountAndTheDaysAroundThemAndNettoBooki
     store.addBooking(QStringLiteral("Ohne Vorsteuer"), int(rent), May1, May1 + 5, 90000, true);
     open();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
-    EXPECT_FLOAT_EQ(window.SumIn, 100.0f);
-    EXPECT_FLOAT_EQ(window.SumOut, 2.0f);
+    EXPECT_EQ(window.SumIn, qint64(1000000));
+    EXPECT_EQ(window.SumOut, qint64(20000));
     const QStringList texts = allTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Erster Tag")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Letzter Tag")));
@@ -188,11 +190,11 @@ TEST_F(InputTaxFixture, theQuarterAndTheYearWidenTheSelectionAroundPeriodTo)
     store.addBooking(QStringLiteral("Januar"), 1, 37622, 37622, 40000);   // 1 Jan 2003
     store.addBooking(QStringLiteral("Dezember"), 1, 37986, 37986, 80000); // 31 Dec 2003
     open(1);
-    EXPECT_FLOAT_EQ(window.SumIn, 3.0f);
+    EXPECT_EQ(window.SumIn, qint64(30000));
     EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("Vorsteuer, Quartal 2, 2003"));
     window.close();
     open(2);
-    EXPECT_FLOAT_EQ(window.SumIn, 15.0f);
+    EXPECT_EQ(window.SumIn, qint64(150000));
     EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("Vorsteuer, Jahr 2003"));
     // PeriodFrom plays no part, and nothing is written back.
     EXPECT_EQ(PeriodFrom, May1);
@@ -203,15 +205,16 @@ struct TaxCase
 {
     const char *name;
     std::vector<qint64> income, expenditure; // ten-thousandths, in booking order
-    float rate;
+    qint32 percent;
     std::array<const char *, 5> texts;        // SumIn, SumOut, OutputTax, InputTax, TaxPayable
 };
+void PrintTo(const TaxCase &c, std::ostream *os) { *os << c.name; }
 
 class InputTaxFigures : public InputTaxFixture, public ::testing::WithParamInterface<TaxCase>
 {
 };
 
-TEST_P(InputTaxFigures, theTaxesAreTakenOnceOnEachSingleTotal)
+TEST_P(InputTaxFigures, theTaxesAreRoundedOnceAndTheAmountPayableIsTheirPrintedDifference)
 {
     const TaxCase &c = GetParam();
     const qint64 office = store.addAccount(QStringLiteral("Büro"));
@@ -219,60 +222,94 @@ TEST_P(InputTaxFigures, theTaxesAreTakenOnceOnEachSingleTotal)
         store.addBooking(QStringLiteral("Erlös"), 1, May1, May1 + 1, amount);
     for (qint64 amount : c.expenditure)
         store.addBooking(QStringLiteral("Ausgabe"), int(office), May1, May1 + 2, amount);
-    UstRate = c.rate;
+    UstSatz = c.percent;
+    UstRate = float(c.percent) / 100.0f;
     open();
     QStringList expected;
     for (const char *text : c.texts)
         expected << QString::fromUtf8(text);
     EXPECT_EQ(values(), expected);
+    EXPECT_EQ(window.TaxPayable, window.OutputTax - window.InputTax);
+    EXPECT_EQ(window.OutputTax % 100, 0); // whole cents
+    EXPECT_EQ(window.InputTax % 100, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, InputTaxFigures,
     ::testing::Values(
-        TaxCase{"twentyPercent", {6000000, 4000000}, {2500000}, 20 / 100.0f,
+        TaxCase{"twentyPercent", {6000000, 4000000}, {2500000}, 20,
                 {"1.000,00 €", "250,00 €", "200,00 €", "50,00 €", "150,00 €"}},
-        TaxCase{"inputTaxAboveOutputTaxIsNegative", {1000000}, {2500000, 500000}, 20 / 100.0f,
+        TaxCase{"inputTaxAboveOutputTaxIsNegative", {1000000}, {2500000, 500000}, 20,
                 {"100,00 €", "300,00 €", "20,00 €", "60,00 €", "-40,00 €"}},
-        TaxCase{"rateZero", {1000000}, {2500000}, 0.0f, {"100,00 €", "250,00 €", "0,00 €", "0,00 €", "0,00 €"}},
-        // 131 072.01 is held as 131 072.015625; its tax is 26 214.403125 in single.
-        TaxCase{"aboveTheSinglesCentLimit", {1310720100}, {}, 20 / 100.0f,
-                {"131.072,02 €", "0,00 €", "26.214,40 €", "0,00 €", "26.214,40 €"}},
-        // Rounded to single after every addition, the cents vanish one by one above 262 144
-        // (step 1/32); a sum kept in double would show 262 144.03.
-        TaxCase{"everyAdditionIsRoundedToSingle", {2621440000, 100, 100, 100}, {}, 0.0f,
-                {"262.144,00 €", "0,00 €", "0,00 €", "0,00 €", "0,00 €"}},
-        TaxCase{"sixteenPercent", {12345600}, {}, 16 / 100.0f,
-                {"1.234,56 €", "0,00 €", "197,53 €", "0,00 €", "197,53 €"}}),
+        TaxCase{"rateZero", {1000000}, {2500000}, 0, {"100,00 €", "250,00 €", "0,00 €", "0,00 €", "0,00 €"}},
+        // 131 072.01 keeps its cent; its tax 26 214.402 rounds to 26 214.40.
+        TaxCase{"aboveTheSinglesCentLimit", {1310720100}, {}, 20,
+                {"131.072,01 €", "0,00 €", "26.214,40 €", "0,00 €", "26.214,40 €"}},
+        // Small additions onto a large total keep every cent.
+        TaxCase{"everyAdditionCounts", {2621440000, 100, 100, 100}, {}, 0,
+                {"262.144,03 €", "0,00 €", "0,00 €", "0,00 €", "0,00 €"}},
+        TaxCase{"sixteenPercent", {12345600}, {}, 16,
+                {"1.234,56 €", "0,00 €", "197,53 €", "0,00 €", "197,53 €"}},
+        // Each tax rounds half away from zero: 529,242 and 253,934 give 529,24 and 253,93;
+        // the amount payable is their difference as printed (275,31), not the rounded
+        // difference of the unrounded taxes.
+        TaxCase{"payableIsTheDifferenceOfThePrintedTaxes", {26462100}, {12696700}, 20,
+                {"2.646,21 €", "1.269,67 €", "529,24 €", "253,93 €", "275,31 €"}},
+        TaxCase{"halfACentOfTaxRoundsAwayFromZero", {250}, {750}, 20,
+                {"0,03 €", "0,08 €", "0,01 €", "0,02 €", "-0,01 €"}},
+        TaxCase{"negativeHalfCentRoundsAwayFromZero", {-250}, {}, 20,
+                {"-0,03 €", "0,00 €", "-0,01 €", "0,00 €", "-0,01 €"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(InputTaxFixture, accountOneIsTheIncomeWhateverItsNameAndOnlyTheNameEinnahmenHeadsAsIncome)
+TEST_F(InputTaxFixture, accountOneIsTheIncomeWhateverItsNameAndHeadsWithItsOwnName)
 {
     store.exec(QStringLiteral("UPDATE Art SET Art = 'Erlöse' WHERE ID = 1"));
     const qint64 income = store.addAccount(QStringLiteral("Einnahmen"));
     store.addBooking(QStringLiteral("Kunde A"), 1, May1, May1, 500000);
     store.addBooking(QStringLiteral("Kunde B"), int(income), May1, May1, 300000);
     open();
-    EXPECT_FLOAT_EQ(window.SumIn, 50.0f);
-    EXPECT_FLOAT_EQ(window.SumOut, 30.0f); // the settings' income account plays no part here
+    EXPECT_EQ(window.SumIn, qint64(500000));
+    EXPECT_EQ(window.SumOut, qint64(300000)); // the settings' income account plays no part here
     const QStringList texts = pages().pageTexts(1);
     const int renamed = int(texts.indexOf(QStringLiteral("Erlöse")));
     ASSERT_GE(renamed, 1);
-    EXPECT_EQ(texts[renamed - 1], QStringLiteral("Ausgaben - "));
+    EXPECT_NE(texts[renamed - 1], QStringLiteral("Ausgaben - "));
+    // Another account of that name is an expenditure like any other.
     const int named = int(texts.indexOf(QStringLiteral("Einnahmen")));
     ASSERT_GE(named, 1);
-    EXPECT_NE(texts[named - 1], QStringLiteral("Ausgaben - "));
+    EXPECT_EQ(texts[named - 1], QStringLiteral("Ausgaben - "));
     EXPECT_LT(renamed, int(texts.indexOf(QStringLiteral("Kunde A"))));
     EXPECT_LT(named, int(texts.indexOf(QStringLiteral("Kunde B"))));
 }
 
-TEST_F(InputTaxFixture, aBookingOfAVanishedAccountCountsAsExpenditureInNoGroup)
+TEST_F(InputTaxFixture, bookingsOfAVanishedAccountOrWithoutAccountStandInGroupsOfTheirOwn)
 {
-    store.addBooking(QStringLiteral("Waise"), 99, May1, May1, 120000);
+    store.addBooking(QStringLiteral("Kunde"), 1, May1, May1, 1000000);
+    store.addBooking(QStringLiteral("Waise"), 99, May1, May1 + 1, 120000);
+    store.addBooking(QStringLiteral("Waise 2"), 99, May1, May1 + 2, 5);
+    store.addBooking(QStringLiteral("Netto-Waise"), 99, May1, May1 + 2, 70000, true);
+    store.exec(QStringLiteral("INSERT INTO Rechnungen (Fima, Rechnungsdatum, Zahlungseingang, "
+                              "\"Rechnungsbetrag Netto\", netto) VALUES ('Ohne', 37742, 37745, 30000, 0)"));
     open();
-    EXPECT_FLOAT_EQ(window.SumOut, 12.0f);
-    EXPECT_FALSE(allTexts().contains(QStringLiteral("Waise")));
-    EXPECT_EQ(window.QRLabel12->caption, QStringLiteral("12,00 €"));
+    EXPECT_EQ(window.SumOut, qint64(150005));
+    EXPECT_EQ(window.QRLabel12->caption, QStringLiteral("15,00 €"));
+    const QStringList texts = allTexts();
+    const int deleted = int(texts.indexOf(QStringLiteral("Konto 99 (gelöscht)")));
+    const int without = int(texts.indexOf(QStringLiteral("ohne Konto")));
+    ASSERT_GE(deleted, 1);
+    ASSERT_GT(without, deleted);
+    EXPECT_EQ(texts[deleted - 1], QStringLiteral("Ausgaben - "));
+    EXPECT_EQ(texts[without - 1], QStringLiteral("Ausgaben - "));
+    // Each group lists its bookings with the fields' display texts, in the table's order.
+    const int waise = int(texts.indexOf(QStringLiteral("Waise")));
+    EXPECT_GT(waise, deleted);
+    EXPECT_EQ(texts.mid(waise, 4), (QStringList{QStringLiteral("Waise"), QStringLiteral("01.05.2003"),
+                                                QStringLiteral("02.05.2003"), QStringLiteral("12,00 €")}));
+    EXPECT_GT(int(texts.indexOf(QStringLiteral("Waise 2"))), waise);
+    EXPECT_LT(int(texts.indexOf(QStringLiteral("Waise 2"))), without);
+    EXPECT_FALSE(texts.contains(QStringLiteral("Netto-Waise")));
+    EXPECT_GT(int(texts.indexOf(QStringLiteral("Ohne"))), without);
+    EXPECT_TRUE(texts.contains(QStringLiteral("3,00 €")));
 }
 
 TEST_F(InputTaxFixture, everyAccountPrintsItsHeadingAndTitlesAndABlankRowWhenItHasNoBooking)
@@ -410,16 +447,12 @@ TEST_F(InputTaxFixture, closingClosesTheTablesAndTheNextShowingComputesAfresh)
     EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("20,00 €"));
 }
 
-TEST_F(InputTaxFixture, withoutAConnectionTheErrorShowsOnceAndTheDesignTextsRemain)
+TEST_F(InputTaxFixture, withoutAConnectionTheErrorShowsOnceAndNoPagePrintsTheDesignTexts)
 {
     db.close();
     open();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.QRLabel5->caption, QStringLiteral("QRLabel5"));
-    EXPECT_EQ(window.QRLabel15->caption, QStringLiteral("QRLabel15"));
-    // The report still prints, from a data set that is not open: title, one blank group, summary.
-    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Summe Einnahmen: ")));
+    EXPECT_EQ(pages().pageCount(), 0);
     EXPECT_EQ(window.Label1->text(), QStringLiteral("Seite 1 von 1"));
 }
 
@@ -485,15 +518,40 @@ TEST_F(InputTaxCommands, theThreeCommandsOpenTheStatementForMonthQuarterAndYear)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(InputTaxCommands, aCommandWhileTheWindowIsOpenOnlyRewritesTheTitleFields)
+TEST_F(InputTaxCommands, aCommandWhileTheWindowIsOpenRunsTheShowStepsAgain)
 {
+    store.addBooking(QStringLiteral("Mai"), 1, May1, May1 + 1, 100000);
+    store.addBooking(QStringLiteral("Januar"), 1, 37622, 37622, 400000);
     start(QDate(2003, 5, 22));
     MainForm->Monat1->trigger();
     ProcessEvents();
+    ASSERT_TRUE(PreviewForm3->isVisible());
     MainForm->Jahr1->trigger();
     ProcessEvents();
     EXPECT_EQ(PreviewForm3->PeriodKind, 2);
-    EXPECT_EQ(PreviewForm3->QRLabel5->caption, QStringLiteral("Vorsteuer, Mai 2003"));
+    EXPECT_EQ(PreviewForm3->QRLabel5->caption, QStringLiteral("Vorsteuer, Jahr 2003"));
+    EXPECT_EQ(PreviewForm3->QRLabel11->caption, QStringLiteral("50,00 €"));
+    // A booking changed while the statement is shown: line and totals agree after the command.
+    ExecSql(store.path(), QStringLiteral("UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 300000 WHERE Fima = 'Mai'"));
+    MainForm->Jahr1->trigger();
+    ProcessEvents();
+    const QStringList texts = PreviewForm3->QRPreview1->store()->pageTexts(1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("30,00 €")));
+    EXPECT_EQ(PreviewForm3->QRLabel11->caption, QStringLiteral("70,00 €"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("70,00 €")));
+    EXPECT_EQ(PreviewForm3->QRPreview1->PageNumber(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(InputTaxCommands, withoutAConnectionTheCommandShowsTheErrorOnceAndNoStatement)
+{
+    start(QDate(2003, 5, 22));
+    MainForm->qdDb1.close();
+    MainForm->Monat1->trigger();
+    ProcessEvents();
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(PreviewForm3->isVisible());
+    EXPECT_TRUE(!PreviewForm3->QRPreview1->store() || PreviewForm3->QRPreview1->store()->pageCount() == 0);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(BookingListFixture, pagingStopsAtBothEndsAndShowsThePageInfoAgain)
     EXPECT_EQ(States(frame()), (ButtonStates{false, false, true, true}));
 }
 
-TEST_F(BookingListFixture, anEmptyPeriodShowsNoPageAndPrintsNothing)
+TEST_F(BookingListFixture, anEmptyPeriodShowsNoPageAndThePrintButtonSaysThereIsNothingToPrint)
 {
     open();
     EXPECT_EQ(window.QRPreview1->pagesReached(), 0);
@@ -152,6 +152,7 @@ TEST_F(BookingListFixture, anEmptyPeriodShowsNoPageAndPrintsNothing)
     window.QuickRep1->PrinterSettings.OutputFileName = pdf();
     frame().SpeedButton10->click();
     EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite.")});
 }
 
 TEST_F(BookingListFixture, printingFromTheToolbarWritesThePdfWithTheBookings)
