@@ -4,6 +4,8 @@
 #include "base/exceptions.h"
 #include "data/datasource.h"
 
+#include <ostream>
+
 class FieldTest : public TableTest
 {
 protected:
@@ -138,3 +140,36 @@ TEST_F(FieldTest, writingNotifiesTheViewsOfTheChangedField)
     journal->post();
     EXPECT_GE(listener.updates, 1);
 }
+
+struct StoredAmountCase
+{
+    const char *name;
+    qint64 stored; // ten-thousandths
+    const char *display;
+};
+void PrintTo(const StoredAmountCase &c, std::ostream *os) { *os << c.name; }
+
+class StoredAmountTexts : public FieldTest, public ::testing::WithParamInterface<StoredAmountCase>
+{
+};
+
+// The report line reads the field's display text, the grid the text of the row's value: both
+// round the stored count itself, so the binary neighbours of 0,015 or 2,675 tip no tie.
+TEST_P(StoredAmountTexts, roundTheStoredCountInTheFieldAndInTheRowAlike)
+{
+    Field *amount = field("Rechnungsbetrag Netto");
+    amount->setAsCurrency(GetParam().stored);
+    journal->post();
+    const QString expected = QString::fromUtf8(GetParam().display);
+    EXPECT_EQ(amount->displayText(), expected);
+    EXPECT_EQ(amount->displayTextOf(journal->valueAt(journal->recNo(), amount->index())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoredAmountTexts,
+    ::testing::Values(StoredAmountCase{"OneAndAHalfCents", 150, "0,02 €"},
+                      StoredAmountCase{"TwoAndAHalfCents", 250, "0,03 €"},
+                      StoredAmountCase{"TwoSixtySevenAndAHalf", 26750, "2,68 €"},
+                      StoredAmountCase{"NegativeTie", -26750, "-2,68 €"},
+                      StoredAmountCase{"LargestOfTheColumn", 9999999999900, "999.999.999,99 €"},
+                      StoredAmountCase{"TieBelowAHundredBillion", 999999999999950, "100.000.000.000,00 €"}),
+    [](const auto &info) { return std::string(info.param.name); });

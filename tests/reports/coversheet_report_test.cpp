@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -304,6 +305,39 @@ TEST_F(CoverSheetCommand, theMenuCommandShowsTheStoredCompanyAndTheCurrentYear)
     EXPECT_TRUE(pages->pageTexts(2).contains(QStringLiteral("Gewinnermittlung: Bilanz")));
     EXPECT_EQ(PreviewForm4->Label1->text(), QStringLiteral("Seite 1 von 2"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CoverSheetCommand, aCommandWhileTheSheetIsShownTakesTheYearAndCompanyOfThatMoment)
+{
+    start(QDate(2003, 5, 22));
+    MainForm->Deckblatt1->trigger();
+    ProcessEvents();
+    ASSERT_TRUE(PreviewForm4->isVisible());
+    PreviewForm4->QRPreview1->setPageNumber(2);
+    MainForm->ComboBox2->setCurrentIndex(10); // 2004
+    emit MainForm->ComboBox2->activated(10);
+    Firmendaten.Firmenname = QStringLiteral("Neuer Name GmbH");
+    MainForm->Deckblatt1->trigger();
+    ProcessEvents();
+    const PageStore *pages = PreviewForm4->QRPreview1->store();
+    ASSERT_EQ(pages->pageCount(), 2);
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("31.12.2004")));
+    EXPECT_TRUE(pages->pageTexts(1).contains(QStringLiteral("Neuer Name GmbH")));
+    EXPECT_EQ(PreviewForm4->QRPreview1->PageNumber(), 1);
+    EXPECT_EQ(PreviewForm4->Label1->text(), QStringLiteral("Seite 1 von 2"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CoverSheetCommand, withoutAConnectionTheCommandShowsTheErrorOnceAndNoSheet)
+{
+    start(QDate(2003, 5, 22));
+    MainForm->qdDb1.close();
+    MainForm->Deckblatt1->trigger();
+    ProcessEvents();
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(PreviewForm4->isVisible());
+    const PageStore *pages = PreviewForm4->QRPreview1->store();
+    EXPECT_TRUE(!pages || pages->pageCount() == 0);
 }
 
 } // namespace

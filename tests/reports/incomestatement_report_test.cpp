@@ -297,6 +297,25 @@ TEST_F(IncomeStatementReport, printingToPdfWritesTheLinesTotalsAndProfit)
     EXPECT_TRUE(text.contains(QStringLiteral("1.750,00 €"))) << text.toStdString();
 }
 
+TEST_F(IncomeStatementReport, aCommandWhileTheWindowIsShownTakesTheYearOfThatMoment)
+{
+    store.addBooking(QStringLiteral("Honorar 2010"), 1, May1, May1 + 1, 1000000);
+    store.addBooking(QStringLiteral("Honorar 2011"), 1, May1 + 365, May1 + 366, 2500000);
+    start(QDate(2010, 5, 22));
+    runCommand();
+    ASSERT_TRUE(PreviewForm2->isVisible());
+    MainForm->ComboBox2->setCurrentIndex(10); // the year 2011
+    emit MainForm->ComboBox2->activated(10);
+    runCommand();
+    const QString title = QStringLiteral("Quorvadin E/A-Rechnung, Zahlungsdatum 01.01.2011 - 31.12.2011");
+    EXPECT_NE(ItemWithText(page1(), title), nullptr) << pages().pageTexts(1).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(line(0).value(1), QStringLiteral("250,00 €"));
+    EXPECT_EQ(sumInText(), QStringLiteral("250,00 €"));
+    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Gewinn aus Gewerbebetrieb:")));
+    EXPECT_EQ(TextsOnLine(page1(), summaryTop(3) + 7.41).value(1), QStringLiteral("250,00 €"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(IncomeStatementReport, withoutAConnectionTheErrorShowsOnceAndNoReport)
 {
     start(QDate(2010, 5, 22));
