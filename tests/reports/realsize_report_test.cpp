@@ -1,0 +1,275 @@
+// The reports over books of a real size: a year of 10 000 bookings and a year of about
+// 300 000 € of income, each figure checked against the store's own SUM.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "base/datetime.h"
+#include "base/formatsettings.h"
+#include "base/money.h"
+#include "journal/qd1u1.h"
+#include "journal/sharedstate.h"
+#include "printing/pagerenderer.h"
+#include "printing/pagestore.h"
+#include "printing/previewcontrol.h"
+#include "printing/report.h"
+#include "reports/previewframe.h"
+#include "reports/qd1u4.h"
+#include "reports/qd1u7.h"
+#include "reports/qd1u8.h"
+#include "reports/qd1u9.h"
+#include "reports/reportpages.h"
+#include "support/appfixture.h"
+
+namespace {
+
+const QString LongAccount = QStringLiteral("Abschreibungen auf Sachanlagen und Betriebsausstat");
+
+// A fixed sequence of pseudo-random numbers, so that every run books the same year.
+struct Sequence
+{
+    quint64 state = 20261219;
+    quint64 next(quint64 bound)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    }
+};
+
+class RealSizeReports : public AppFixture
+{
+protected:
+    // count bookings paid through 2026 on the income account, three others, a deleted account
+    // and no account; amounts in ten-thousandths, some with fractions of a cent.
+    void bookYear(int count, qint64 largestAmount, int incomeShare)
+    {
+        store.addAccount(QStringLiteral("Miete"));
+        store.addAccount(LongAccount);
+        store.addAccount(QStringLiteral("Telefon"));
+        Sequence random;
+        const double first = EncodeDate(2026, 1, 1);
+        QString sql = QStringLiteral("BEGIN;");
+        for (int i = 1; i <= count; ++i) {
+            const quint64 pick = random.next(100);
+            const QString account = pick < quint64(incomeShare) ? QStringLiteral("1")
+                : pick < 90 ? QString::number(2 + random.next(3))
+                : pick < 96 ? QStringLiteral("17") : QStringLiteral("NULL");
+            qint64 amount = qint64(random.next(quint64(largestAmount)));
+            if (i % 500 == 0)
+                amount = largestAmount; // the column's widest figure
+            if (random.next(4) != 0)
+                amount -= amount % 100; // most amounts in whole cents
+            const double paid = first + double(random.next(365));
+            sql += QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
+                                  "\"Rechnungsbetrag Netto\", bar, netto) VALUES ('Buchung %1', %2, %3, %3, %4, 0, %5);")
+                       .arg(i).arg(account).arg(paid).arg(amount).arg(random.next(10) == 0 ? 1 : 0);
+        }
+        store.exec(sql + QStringLiteral("COMMIT;"));
+    }
+    void chooseYear2026()
+    {
+        start(QDate(2026, 6, 15));
+        MainForm->ComboBox2->setCurrentIndex(9);
+        emit MainForm->ComboBox2->activated(9);
+        ASSERT_EQ(PeriodFrom, EncodeDate(2026, 1, 1));
+        ASSERT_EQ(PeriodTo, EncodeDate(2026, 12, 31));
+    }
+    qint64 sum(const QString &where) const
+    {
+        return store.query(QStringLiteral("SELECT coalesce(SUM(\"Rechnungsbetrag Netto\"), 0) FROM Rechnungen WHERE ")
+                           + where).at(0).at(0).toLongLong();
+    }
+    static void trigger(QAction *command)
+    {
+        command->trigger();
+        ProcessEvents();
+    }
+};
+
+// Where a text really stands: its measured width placed in its box by the alignment.
+struct Extent
+{
+    double left, right;
+};
+Extent InkOf(const PageItem &item)
+{
+    double width = 0;
+    for (const QString &line : item.text.split(QLatin1Char('\n')))
+        width = std::max(width, TextWidthMm(item.font, line));
+    const QRectF &box = item.boxMm;
+    if (item.flags & Qt::AlignRight)
+        return {box.right() - width, box.right()};
+    if (item.flags & Qt::AlignHCenter)
+        return {box.center().x() - width / 2, box.center().x() + width / 2};
+    return {box.left(), box.left() + width};
+}
+
+// No text leaves its box (unless it is meant to run on) or touches a neighbour on its line.
+::testing::AssertionResult NeighboursNeverTouch(const PageStore &pages)
+{
+    for (int p = 1; p <= pages.pageCount(); ++p) {
+        const Page &page = pages.page(p);
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            const PageItem &a = page.items[i];
+            const Extent ink = InkOf(a);
+            if (!(a.flags & Qt::TextDontClip) && (ink.left < a.boxMm.left() - 0.01 || ink.right > a.boxMm.right() + 0.01))
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' leaves its box";
+            if (ink.right > 200.0 + 0.01)
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' leaves the band";
+            for (size_t j = i + 1; j < page.items.size(); ++j) {
+                const PageItem &b = page.items[j];
+                // Boxes that overlap by a hundredth of a millimetre (rounded band heights) share no line.
+                const bool sameLine = a.boxMm.top() < b.boxMm.bottom() - 0.05 && b.boxMm.top() < a.boxMm.bottom() - 0.05;
+                const Extent other = InkOf(b);
+                if (sameLine && ink.left < other.right && other.left < ink.right)
+                    return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' touches '"
+                                                         << b.text.toStdString() << "'";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QString PdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
+{
+    bookYear(10000, 9999999999900, 30);
+    chooseYear2026();
+    trigger(MainForm->Rechnugen1);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const PageStore &pages = *PreviewForm1->QRPreview1->store();
+    const qint64 exact = sum(QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387"));
+    ASSERT_EQ(PreviewForm1->KTRechnungen1.recordCount(), 10000);
+    const QString total = QStringLiteral("Summe: ") + MoneyText(exact);
+    EXPECT_EQ(PreviewForm1->QRLabel9->caption, total);
+    EXPECT_TRUE(pages.pageTexts(pages.pageCount()).contains(total));
+    EXPECT_TRUE(NeighboursNeverTouch(pages));
+    // Every line's amount is its booking's: the lines add up to the printed total.
+    MoneySum lines;
+    for (const auto &row : store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")))
+        lines.add(row.at(0).toLongLong());
+    EXPECT_EQ(lines.value(), exact);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("jahr.pdf"));
+    PreviewForm1->QuickRep1->PrinterSettings.OutputFileName = pdf;
+    PreviewForm1->Frame->SpeedButton10->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(total)) << total.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("999.999.999,99 €")));
+    const QByteArray keep = qgetenv("QD_KEEP_PDF");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("/jahr-buchungsliste.pdf"));
+}
+
+TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSumsAndTheRoundedTaxes)
+{
+    // 1 200 bookings of up to 1 000 €, about half of them income: some 300 000 € of it.
+    bookYear(1200, 10000000, 50);
+    chooseYear2026();
+    const QString year = QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387");
+    const qint64 income = sum(year + QStringLiteral(" AND ArtRechnung = 1"));
+    const qint64 expenditure = sum(year + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)"));
+    ASSERT_GT(income, qint64(2500000000));
+    ASSERT_LT(income, qint64(3500000000));
+
+    trigger(MainForm->EARechnung1);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(PreviewForm2->SumIn, income);
+    EXPECT_EQ(PreviewForm2->SumOut, expenditure);
+    EXPECT_EQ(PreviewForm2->QRLabel7->caption, MoneyText(income));
+    EXPECT_EQ(PreviewForm2->QRLabel8->caption, MoneyText(expenditure));
+    EXPECT_EQ(PreviewForm2->QRLabel12->caption, MoneyText(income - expenditure));
+    // One line per account, then the deleted account and the bookings without one: together
+    // they hold every booking of the year.
+    const QStringList texts = PreviewForm2->QRPreview1->store()->pageTexts(1);
+    const auto lineOf = [&](const QString &name) { return texts.mid(texts.indexOf(name), 3); };
+    EXPECT_EQ(lineOf(QStringLiteral("Einnahmen")).value(1), CurrencyFieldText(income));
+    for (int key = 2; key <= 4; ++key) {
+        const QString name = store.query(QStringLiteral("SELECT Art FROM Art WHERE ID = %1").arg(key)).at(0).at(0).toString();
+        EXPECT_EQ(lineOf(name).value(2), CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung = %1").arg(key))))
+            << name.toStdString();
+    }
+    EXPECT_EQ(lineOf(QStringLiteral("Konto 17 (gelöscht)")).value(2),
+              CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung = 17"))));
+    EXPECT_EQ(lineOf(QStringLiteral("ohne Konto")).value(2),
+              CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung IS NULL"))));
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+
+    trigger(MainForm->Jahr1);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QString subject = year + QStringLiteral(" AND netto = 0");
+    const qint64 taxedIncome = sum(subject + QStringLiteral(" AND ArtRechnung = 1"));
+    const qint64 taxedExpenditure = sum(subject + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)"));
+    EXPECT_EQ(PreviewForm3->SumIn, taxedIncome);
+    EXPECT_EQ(PreviewForm3->SumOut, taxedExpenditure);
+    // At 20 %, the tax is a fifth of the net: rounded once to cents, half away from zero.
+    const auto tax = [](qint64 net) {
+        const qint64 hundredths = net * 20; // in millionths of a euro, as 1/100 of ten-thousandths
+        return (hundredths + (hundredths >= 0 ? 5000 : -5000)) / 10000 * 100;
+    };
+    EXPECT_EQ(PreviewForm3->OutputTax, tax(taxedIncome));
+    EXPECT_EQ(PreviewForm3->InputTax, tax(taxedExpenditure));
+    EXPECT_EQ(PreviewForm3->QRLabel13->caption, MoneyText(tax(taxedIncome)));
+    EXPECT_EQ(PreviewForm3->QRLabel14->caption, MoneyText(tax(taxedExpenditure)));
+    EXPECT_EQ(PreviewForm3->QRLabel15->caption, MoneyText(tax(taxedIncome) - tax(taxedExpenditure)));
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+}
+
+TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColumnsInEveryReport)
+{
+    store.addAccount(LongAccount);
+    const double day = EncodeDate(2026, 12, 1);
+    store.addBooking(QStringLiteral("Eine Buchung mit einem Text von genau fünfzig Zeichen"), 1, day, day, 9999999999900);
+    store.addBooking(QStringLiteral("Anlage"), 2, day, day, 9999999999900);
+    store.addBooking(QStringLiteral("Erstattung"), 2, day, day, -9999999999900);
+    store.addBooking(QStringLiteral("Anlage 2"), 2, day, day, 9999999999900);
+    store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'Eine Firma mit einem Namen von fünfzig Zeichen GmbH'"));
+    start(QDate(2026, 12, 15));
+    MainForm->ComboBox1->setCurrentIndex(2);
+    emit MainForm->ComboBox1->activated(2);
+    trigger(MainForm->Rechnugen1);
+    const QString title = QStringLiteral("Quorvadin Buchungsliste ") + LongAccount
+        + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
+    const PageStore *list = PreviewForm1->QRPreview1->store();
+    ASSERT_NE(ItemWithText(list->page(1), title), nullptr);
+    EXPECT_TRUE(NeighboursNeverTouch(*list));
+    MainForm->ComboBox1->setCurrentIndex(0);
+    emit MainForm->ComboBox1->activated(0);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm1->QRPreview1->store()));
+    trigger(MainForm->EARechnung1);
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+    trigger(MainForm->Monat1);
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+    trigger(MainForm->Deckblatt1);
+    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm4->QRPreview1->store()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // On paper the whole title, period included, stands on page 1.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("titel.pdf"));
+    MainForm->ComboBox1->setCurrentIndex(2);
+    emit MainForm->ComboBox1->activated(2);
+    trigger(MainForm->Rechnugen1);
+    PreviewForm1->QuickRep1->PrinterSettings.OutputFileName = pdf;
+    PreviewForm1->Frame->SpeedButton10->click();
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(title)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("999.999.999,99 €")));
+}
