@@ -99,3 +99,9 @@ WrappedText WrapText(const QFont &font, const QString &text, double widthMm, dou
     layout.endLayout();
     return result;
 }
+
+double AscentMm(const QFont &font)
+{
+    const QFontMetricsF metrics(font, &measureDevice());
+    return metrics.ascent() / (MeasureDpi / MmPerInch);
+}

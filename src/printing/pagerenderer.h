@@ -30,3 +30,6 @@ struct WrappedText
     int fitting = 0;
 };
 WrappedText WrapText(const QFont &font, const QString &text, double widthMm, double heightMm);
+
+// The height in millimetres from a line's top to its baseline in a font.
+double AscentMm(const QFont &font);

@@ -103,7 +103,11 @@ private:
                     box.setWidth(TextWidthMm(item.font, text));
             } else if (control->autoSize || !control->wordWrap) {
                 const double room = control->autoSize ? m_report.bandWidthMm() - control->boxMm.left() : box.width();
-                item.font = FontToFitWidth(item.font, text, room);
+                const QFont designed = item.font;
+                item.font = FontToFitWidth(designed, text, room);
+                // A smaller font keeps the line's baseline, so that it reads as part of its row.
+                if (item.font.pointSizeF() < designed.pointSizeF())
+                    box.setTop(box.top() + AscentMm(designed) - AscentMm(item.font));
                 if (control->autoSize) {
                     box.setWidth(std::min(TextWidthMm(item.font, text), room));
                     flags |= Qt::TextDontClip; // the measured width must not cut the last glyph

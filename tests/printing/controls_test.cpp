@@ -115,6 +115,10 @@ TEST_P(OneLineTexts, keepTheirLineAndPrintSmallerOnlyWhenWiderThanTheirRoom)
     larger.setPointSizeF(item.font.pointSizeF() + 0.5);
     EXPECT_GT(TextWidthMm(larger, c.text), room);
     EXPECT_DOUBLE_EQ(std::fmod(item.font.pointSizeF(), 0.5), 0.0);
+    // The smaller text stands on the baseline that the designed font would have had.
+    const double top = report.marginsMm.top();
+    EXPECT_NEAR(item.boxMm.top() + AscentMm(item.font), top + AscentMm(TestFont(12, true)), 1e-9);
+    EXPECT_NEAR(item.boxMm.bottom(), top + 5.0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
