@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TotalCase{"exactCentsBelowTwoToTheSeventeenth", {13107199}, "Summe: 1.310,72 €"},
         TotalCase{"largestExactCents", {1310719900}, "Summe: 131.071,99 €"},
-        TotalCase{"oneCentMoreThanASingleHolds", {1310720100}, "Summe: 131.072,01 €"},
+        TotalCase{"oneCentAboveTwoToTheSeventeenth", {1310720100}, "Summe: 131.072,01 €"},
         // 100 000 + ten times 0.01: every cent counts.
         TotalCase{"smallAdditionsToALargeTotalKeepTheirCents",
                   {1000000000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},

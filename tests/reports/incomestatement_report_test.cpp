@@ -246,7 +246,7 @@ TEST_P(IncomeStatementSums, theIncomeLineHoldsExactlyTheSumOfItsBookings)
 INSTANTIATE_TEST_SUITE_P(
     Sums, IncomeStatementSums,
     ::testing::Values(SumCase{"largestExactCents", {1310719900}, "131.071,99 €"},
-                      SumCase{"oneCentMoreThanASingleHolds", {1310720100}, "131.072,01 €"},
+                      SumCase{"oneCentAboveTwoToTheSeventeenth", {1310720100}, "131.072,01 €"},
                       // 100 000 + ten times 0.01: every cent counts.
                       SumCase{"smallAdditionsToALargeTotalKeepTheirCents",
                               {1000000000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},

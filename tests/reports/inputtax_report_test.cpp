@@ -1,4 +1,4 @@
-// The input-tax statement: its period and selection, the single-precision totals and taxes, the
+// The input-tax statement: its period and selection, the exact totals and the taxes rounded to cents, the
 // account groups, the layout in the page store, the menu commands and a print to PDF.
 #include <gtest/gtest.h>
 
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"100,00 €", "300,00 €", "20,00 €", "60,00 €", "-40,00 €"}},
         TaxCase{"rateZero", {1000000}, {2500000}, 0, {"100,00 €", "250,00 €", "0,00 €", "0,00 €", "0,00 €"}},
         // 131 072.01 keeps its cent; its tax 26 214.402 rounds to 26 214.40.
-        TaxCase{"aboveTheSinglesCentLimit", {1310720100}, {}, 20,
+        TaxCase{"oneCentAboveTwoToTheSeventeenth", {1310720100}, {}, 20,
                 {"131.072,01 €", "0,00 €", "26.214,40 €", "0,00 €", "26.214,40 €"}},
         // Small additions onto a large total keep every cent.
         TaxCase{"everyAdditionCounts", {2621440000, 100, 100, 100}, {}, 0,
