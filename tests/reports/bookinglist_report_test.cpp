@@ -240,6 +240,20 @@ TEST_F(BookingListReport, aSingleLargeBookingKeepsItsCentsOnItsLineAndInTheTotal
     EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 131.072,01 €")));
 }
 
+TEST_F(BookingListReport, aTotalBeyondTheCountsRangeIsAnErrorAndNoReport)
+{
+    store.addBooking(QStringLiteral("riesig"), 1, May1, May1 + 1, 4700000000000000000);
+    store.addBooking(QStringLiteral("noch einmal"), 1, May1, May1 + 2, 4700000000000000000);
+    start();
+    runCommand();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Betragsüberlauf"))) << messages.front().toStdString();
+    EXPECT_FALSE(PreviewForm1->isVisible());
+    EXPECT_FALSE(PreviewForm1->QRLabel9->caption.contains(QLatin1Char('-')));
+    // Nothing is lost: the bookings stay as they were.
+    EXPECT_EQ(store.query(QStringLiteral("SELECT count(*) FROM Rechnungen")).at(0).at(0).toInt(), 2);
+}
+
 TEST_F(BookingListReport, aBookingWithoutAmountOrOfADeletedAccountIsListedWithBlanks)
 {
     store.addBooking(QStringLiteral("Honorar"), 1, May1, May1 + 1, 25000);
