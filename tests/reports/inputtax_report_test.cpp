@@ -2,13 +2,17 @@
 // account groups, the layout in the page store, the menu commands and a print to PDF.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QToolButton>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include "base/datetime.h"
 #include "data/database.h"
@@ -552,6 +556,44 @@ TEST_F(InputTaxCommands, withoutAConnectionTheCommandShowsTheErrorOnceAndNoState
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(PreviewForm3->isVisible());
     EXPECT_TRUE(!PreviewForm3->QRPreview1->store() || PreviewForm3->QRPreview1->store()->pageCount() == 0);
+}
+
+TEST_F(InputTaxCommands, cancellingAPrintToAFileLeavesNoFileBehind)
+{
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 1; i <= 600; ++i)
+        sql += QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
+                              "\"Rechnungsbetrag Netto\", bar, netto) VALUES ('Posten %1', 1, 37742, 37745, 10000, 0, 0);")
+                   .arg(i);
+    store.exec(sql + QStringLiteral("COMMIT;"));
+    start(QDate(2003, 5, 22));
+    MainForm->Monat1->trigger();
+    ProcessEvents();
+    ASSERT_GT(PreviewForm3->QRPreview1->store()->pageCount(), 5);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("abgebrochen.pdf"));
+    PreviewForm3->QuickRep1->PrinterSettings.OutputFileName = pdf;
+    // "Abbrechen" in the progress window once the sheets are being written.
+    int sheetsWhenCancelled = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!QFile::exists(pdf))
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible()
+                && progress->maximum() > 0) {
+                sheetsWhenCancelled = progress->value();
+                for (auto *button : progress->findChildren<QAbstractButton *>())
+                    button->click();
+                poll.stop();
+            }
+    });
+    poll.start(0);
+    PreviewForm3->Frame->SpeedButton10->click();
+    ASSERT_GT(sheetsWhenCancelled, 0);
+    EXPECT_LT(sheetsWhenCancelled, PreviewForm3->QRPreview1->store()->pageCount());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
