@@ -422,8 +422,11 @@ void TMainForm::LoadSettings()
     layoutClient();
 
     KTArt2.open();
+    // The journal opens under the shown period's condition, so the open reads that period's
+    // rows only and never the whole table: the same rows as opening it whole and filtering it.
+    KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
     KTRechnungen1.open();
-    ApplyJournalFilter();
+    showJournalFilter();
 }
 
 void TMainForm::WriteSettings()
@@ -594,6 +597,11 @@ void TMainForm::ApplyJournalFilter()
 {
     // Off, new text, on: one re-read of the journal under the new condition.
     KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
+    showJournalFilter();
+}
+
+void TMainForm::showJournalFilter()
+{
     DBNavigator1->setEnabled(ComboBox1->currentIndex() != 0);
     DBGrid1->viewport()->update();
 }
