@@ -18,6 +18,11 @@
 #include "journal/appwindows.h"
 #include "base/exceptions.h"
 #include "data/field.h"
+#include "ui/checkboxcell.h"
+#include "ui/datagrid.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstring>
 #include <sqlite3.h>
@@ -254,6 +259,39 @@ TEST_F(MainWindowTest, aLockedStoreLeavesTheJournalNavigatorAndGridAsTheyWere)
     EXPECT_EQ(MainForm->KTRechnungen1.recNo(), 0);
     EXPECT_EQ(MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Miete Mai"));
     EXPECT_TRUE(MainForm->DBNavigator1->isEnabled());
+}
+
+TEST_F(MainWindowTest, eachNettoCellShowsItsOwnRowsFlag)
+{
+    const bool flags[] = {true, false, false, true, true, false, true};
+    for (int i = 0; i < 7; ++i)
+        store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37750 + i, 37750 + i, 10000, flags[i]);
+    start(QDate(2003, 5, 22));
+    ASSERT_EQ(journalRows(), 7);
+    MainForm->DBGrid1->setSelectedIndex(8);
+    MainForm->KTRechnungen1.moveTo(3);
+    auto drawn = [](const QRect &cell, const std::function<void(QPainter &)> &draw) {
+        QImage image(cell.right() + 4, cell.bottom() + 4, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setBrush(Qt::white);
+        draw(painter);
+        return image.copy(cell);
+    };
+    for (int row = 0; row < 7; ++row) {
+        const QRect cell = MainForm->DBGrid1->cellRect(row, 8);
+        ASSERT_FALSE(cell.isNull()) << row;
+        const QImage shown = drawn(cell, [&](QPainter &p) {
+            MainForm->DBGrid1DrawColumnCell(p, cell, 8, MainForm->DBGrid1->column(8));
+        });
+        for (bool checked : {false, true}) {
+            const QImage expected = drawn(cell, [&](QPainter &p) {
+                p.fillRect(cell, p.brush());
+                DrawCheckBoxCell(p, cell.adjusted(2, 2, -2, -2), checked, MainForm->DBGrid1);
+            });
+            EXPECT_EQ(shown == expected, checked == flags[row]) << "row " << row << (checked ? " checked" : " clear");
+        }
+    }
 }
 
 TEST_F(MainWindowTest, accountSelectorListsTableOrderWithNamesCutTo50)
