@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "base/freememory.h"
 #include "journal/qd1u1.h"
 #include "reports/previewframe.h"
 #include "ui/guard.h"
@@ -48,6 +49,9 @@ void ReportWindow::FormClose()
     // The generation must not read the tables once they are closed.
     Frame->StopGeneration();
     RunGuarded([this] { CloseTables(); });
+    // A closed window's pages and rows are no longer shown: the memory they took goes back.
+    Frame->ReleasePages();
+    GiveBackFreedMemory();
 }
 
 void ReportWindow::showEvent(QShowEvent *event)

@@ -250,6 +250,20 @@ TEST_F(BookingListFixture, theWidthButtonRefitsAfterZoomingAndTheHundredButtonKe
     EXPECT_LT(window.QRPreview1->Zoom(), 100);
 }
 
+TEST_F(BookingListFixture, closingTheWindowLetsGoOfItsPagesAndRows)
+{
+    addBookings(150);
+    open();
+    ASSERT_NE(window.QRPreview1->store(), nullptr);
+    bool released = false;
+    QObject::connect(window.QRPreview1->store(), &QObject::destroyed, [&released] { released = true; });
+    window.close();
+    EXPECT_TRUE(released) << "the pages of a closed window are freed";
+    EXPECT_EQ(window.QRPreview1->store(), nullptr);
+    EXPECT_FALSE(window.KTRechnungen1.active());
+    EXPECT_FALSE(window.KTArt1.active());
+}
+
 TEST_F(BookingListFixture, aReportShownAgainOpensAtPageOneAtPageWidth)
 {
     addBookings(150);
