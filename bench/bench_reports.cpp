@@ -426,6 +426,7 @@ int BareBookingList(sqlite3 *db)
 
 void BM_BookingListYear_Program(benchmark::State &state)
 {
+    startProgram(); // the windows exist from here on
     measureReport(state, &TMainForm::Rechnugen1Click, PreviewForm1, setYear);
     setMonth();
 }
@@ -488,6 +489,7 @@ int BareStatement(sqlite3 *db)
 
 void BM_StatementYear_Program(benchmark::State &state)
 {
+    startProgram(); // the windows exist from here on
     measureReport(state, &TMainForm::EARechnung1Click, PreviewForm2, setYear);
     setMonth();
 }
@@ -558,6 +560,7 @@ int BareInputTax(sqlite3 *db)
 void BM_InputTaxYear_Program(benchmark::State &state)
 {
     // The year is the one that holds the period's end.
+    startProgram(); // the windows exist from here on
     measureReport(state, &TMainForm::Jahr1Click, PreviewForm3, setMonth);
 }
 BENCHMARK(BM_InputTaxYear_Program)->Unit(benchmark::kMillisecond);

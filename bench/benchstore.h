@@ -43,7 +43,8 @@ inline void check(int rc, sqlite3 *db)
         qFatal("sqlite: %s", sqlite3_errmsg(db));
 }
 
-// Lays a store of the given size at path: one transaction, prepared statements, no journal.
+// Lays a store of the given size at path: one transaction, prepared statements, no journal,
+// a page cache that holds the indexes being filled.
 inline void generateStore(const QString &path, int bookings)
 {
     // The schema lies beside this source's folder in the repository.
@@ -54,7 +55,7 @@ inline void generateStore(const QString &path, int bookings)
     QFile::remove(path);
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db);
-    check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144", nullptr, nullptr, nullptr), db);
     check(sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr), db);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt *stmt = nullptr;
