@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "base/freememory.h"
+#include "data/database.h"
 #include "journal/qd1u1.h"
 #include "reports/previewframe.h"
 #include "ui/guard.h"
@@ -39,7 +40,13 @@ void ReportWindow::useDatabase()
 void ReportWindow::FormShow()
 {
     RunGuarded([this] {
-        ReportShowSteps();
+        // The show steps read every row the walk will print (its totals and its listing) in one
+        // read transaction, so both see the same bookings; the walk then reads from memory.
+        {
+            useDatabase();
+            ReadTransaction reads(m_database);
+            ReportShowSteps();
+        }
         Frame->ClosingSteps();
     });
 }
