@@ -1,5 +1,5 @@
-// Report generation into the page store and rendering a page, against drawing the same texts
-// straight onto an image with QPainter.
+// Report generation into the page store and rendering its pages, against drawing the same texts
+// straight onto an image with QPainter: both sides draw all 200 pages.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +11,8 @@
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/report.h"
+
+#include "benchstore.h"
 
 namespace {
 
@@ -73,7 +75,8 @@ QImage PageImage()
     return image;
 }
 
-void BM_GenerateStoreAndRenderOnePage(benchmark::State &state)
+// Every page generated and every page drawn onto the image, as the straight drawing below does.
+void BM_TwoHundredPages_Program(benchmark::State &state)
 {
     QImage image = PageImage();
     int pages = 0;
@@ -83,15 +86,19 @@ void BM_GenerateStoreAndRenderOnePage(benchmark::State &state)
         PageStore store;
         report.generate(store);
         QPainter painter(&image);
-        RenderPage(painter, store.page(1), store.paperSize(), QRectF(0, 0, image.width(), image.height()));
+        for (int page = 1; page <= store.pageCount(); ++page) {
+            painter.fillRect(image.rect(), Qt::white);
+            RenderPage(painter, store.page(page), store.paperSize(), QRectF(0, 0, image.width(), image.height()));
+        }
+        benchmark::DoNotOptimize(image.constBits());
         pages = store.pageCount();
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_GenerateStoreAndRenderOnePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoHundredPages_Program)->Unit(benchmark::kMillisecond);
 
 // The same texts at the same places, drawn page by page straight onto the image.
-void BM_DrawSameTextsStraightOntoImage(benchmark::State &state)
+void BM_TwoHundredPages_Bare(benchmark::State &state)
 {
     QImage image = PageImage();
     MemoryDataSet &data = Bookings();
@@ -137,7 +144,7 @@ void BM_DrawSameTextsStraightOntoImage(benchmark::State &state)
         state.counters["pages"] = page;
     }
 }
-BENCHMARK(BM_DrawSameTextsStraightOntoImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoHundredPages_Bare)->Unit(benchmark::kMillisecond);
 
 // Rendering one stored page alone, at 100 %.
 void BM_RenderOneStoredPage(benchmark::State &state)
@@ -162,7 +169,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular,
+                                  "Ratios (generated and rendered by the program / drawn straight):");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -135,3 +135,18 @@ void Database::unregisterTable(Table *table)
 {
     m_tables.erase(std::remove(m_tables.begin(), m_tables.end(), table), m_tables.end());
 }
+
+ReadTransaction::ReadTransaction(Database *database)
+{
+    sqlite3 *db = database ? database->handle() : nullptr;
+    if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_db = db;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    // Nothing was written: ending it only lets go of the lock. A statement still stepping would
+    // keep COMMIT from ending it, so the rollback is the fallback.
+    if (m_db && !sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}

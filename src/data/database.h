@@ -50,3 +50,18 @@ private:
     sqlite3 *m_db = nullptr;
     std::vector<Table *> m_tables;
 };
+
+// One read transaction for as long as it lives: the reads made meanwhile see the store as of one
+// moment, with one lock taken instead of one per statement. Inside a transaction already open on
+// the connection, or without a connection, it does nothing.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Database *database);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};

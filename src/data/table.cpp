@@ -204,6 +204,13 @@ struct Table::Private
     QVariant lastMasterValue;
     bool masterValueRead = false;
 
+    // One read of the whole filter, from which the rows of each master value are picked.
+    bool holdMasterRows = false;
+    bool heldRowsValid = false;
+    std::vector<Row> heldRows;
+    QString heldFilterSql;
+    std::vector<QVariant> heldFilterValues;
+
     QString compiledFilterText;
     bool compiledFilterValid = false;
     SqlCondition compiledFilter;
@@ -468,32 +475,44 @@ struct Table::Private
         return field->dataSet()->currentValue(field);
     }
 
-    // Reads the rows of the filter and the master link, in key order.
+    // Reads the rows of the filter and the master link, in key order. The rows are read into a
+    // set of their own and take the place of the old ones only when the read succeeded: a read
+    // that fails (a store locked by another program) leaves the view, its current row and the
+    // master value it follows as they were.
     void readRows()
     {
-        rows.clear();
-        cur = -1;
-        ++generation;
         SqlCondition where;
         if (q->m_filtered)
             where = filterCondition();
+        std::vector<Row> fresh;
+        QVariant masterValue;
         if (linkedToMaster()) {
-            const QVariant value = currentMasterValue();
-            lastMasterValue = value;
-            masterValueRead = true;
-            if (!value.isValid()) {
-                finishRead();
+            masterValue = currentMasterValue();
+            if (!masterValue.isValid()) {
+                takeRows(std::move(fresh), masterValue);
+                return;
+            }
+            if (holdMasterRows && q->m_readOnly && masterDetailField() >= 0) {
+                takeRows(heldRowsFor(where, masterValue), masterValue);
                 return;
             }
             const Column &column = columns[size_t(masterDetailColumn)];
             if (!where.sql.isEmpty())
                 where.sql += QStringLiteral(" AND ");
             where.sql += quoted(column.name) + QStringLiteral(" = ?");
-            QVariant bound = value;
-            if (value.typeId() == QMetaType::Bool)
-                bound = QVariant(qint64(value.toBool() ? 1 : 0));
-            where.values.push_back(bound);
+            where.values.push_back(boundMasterValue(masterValue));
         }
+        selectRows(where, fresh);
+        takeRows(std::move(fresh), masterValue);
+    }
+
+    static QVariant boundMasterValue(const QVariant &value)
+    {
+        return value.typeId() == QMetaType::Bool ? QVariant(qint64(value.toBool() ? 1 : 0)) : value;
+    }
+
+    void selectRows(const SqlCondition &where, std::vector<Row> &into)
+    {
         QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(q->m_tableName);
         if (!where.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.sql;
@@ -503,14 +522,63 @@ struct Table::Private
             bindPlain(stmt, int(i + 1), where.values[i]);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            rows.push_back(readRow(stmt));
+            into.push_back(readRow(stmt));
         if (rc != SQLITE_DONE) {
             const QString message = sqliteMessage();
             sqlite3_reset(stmt);
-            rows.clear();
             fail(QStringLiteral("Fehler beim Lesen der Tabelle \"%1\": %2").arg(q->m_tableName, message));
         }
         sqlite3_reset(stmt);
+    }
+
+    // The rows of one master value picked from a single read of every row of the filter, made
+    // at the first move after the open or a change of the filter: a small table that follows
+    // each row of a long report walk costs one read, not one query per row.
+    std::vector<Row> heldRowsFor(const SqlCondition &where, const QVariant &masterValue)
+    {
+        if (!heldRowsValid || heldFilterSql != where.sql || heldFilterValues != where.values) {
+            std::vector<Row> all;
+            selectRows(where, all);
+            heldRows = std::move(all);
+            heldFilterSql = where.sql;
+            heldFilterValues = where.values;
+            heldRowsValid = true;
+        }
+        std::vector<Row> picked;
+        const int field = masterDetailField();
+        const QVariant wanted = boundMasterValue(masterValue);
+        for (const Row &row : heldRows) {
+            const QVariant &value = row.values[size_t(field)];
+            if (value.isValid() && boundMasterValue(value).toString() == wanted.toString())
+                picked.push_back(row);
+        }
+        return picked;
+    }
+
+    int masterDetailField() const
+    {
+        for (int f : storedFields)
+            if (fieldColumn[size_t(f)] == masterDetailColumn)
+                return f;
+        return -1;
+    }
+
+    void dropHeldRows()
+    {
+        heldRowsValid = false;
+        std::vector<Row>().swap(heldRows);
+    }
+
+    void takeRows(std::vector<Row> &&fresh, const QVariant &masterValue)
+    {
+        rows.swap(fresh);
+        // The old rows go now, not when the next read replaces them.
+        std::vector<Row>().swap(fresh);
+        ++generation;
+        if (linkedToMaster()) {
+            lastMasterValue = masterValue;
+            masterValueRead = true;
+        }
         finishRead();
     }
 
@@ -802,6 +870,7 @@ void Table::open()
         d->bindFields();
         d->parseMasterFields();
         d->compiledFilterValid = false;
+        d->dropHeldRows();
         m_state = DataSetState::Browse;
         m_modified = false;
         d->masterValueRead = false;
@@ -823,7 +892,8 @@ void Table::close()
         return;
     m_state = DataSetState::Inactive;
     m_modified = false;
-    d->rows.clear();
+    std::vector<Row>().swap(d->rows);
+    d->dropHeldRows();
     d->cur = -1;
     d->eof = d->bof = true;
     ++d->generation;
@@ -1120,6 +1190,7 @@ void Table::setFilter(const QString &text)
     try {
         checkBrowseMode();
         d->compileFilter(text); // a bad text fails before the rows are touched
+        d->dropHeldRows();     // a filter applied again reads again, also for an unchanged text
         d->readRows();
     } catch (...) {
         m_filter = previous;
@@ -1138,6 +1209,7 @@ void Table::setFiltered(bool on)
         checkBrowseMode();
         if (on)
             d->compileFilter(m_filter);
+        d->dropHeldRows();
         d->readRows();
     } catch (...) {
         m_filtered = previous;
@@ -1160,6 +1232,7 @@ void Table::applyFilter(const QString &text)
         d->compileFilter(text); // a bad text fails before the rows are touched
         m_filter = text;
         m_filtered = true;
+        d->dropHeldRows();
         d->readRows();
     } catch (...) {
         m_filter = previousText;
@@ -1175,6 +1248,7 @@ void Table::refresh()
     checkBrowseMode();
     const qint64 key = d->cur >= 0 ? d->rows[size_t(d->cur)].rowid : 0;
     const int index = d->cur;
+    d->dropHeldRows();
     d->readRows();
     if (!d->rows.empty()) {
         auto it = std::find_if(d->rows.begin(), d->rows.end(), [key](const Row &r) { return r.rowid == key; });
@@ -1209,6 +1283,17 @@ void Table::setMasterFields(const QString &link)
 DataSource *Table::masterSource() const
 {
     return d->master;
+}
+
+void Table::setHoldMasterRows(bool on)
+{
+    d->holdMasterRows = on;
+    d->dropHeldRows();
+}
+
+bool Table::holdMasterRows() const
+{
+    return d->holdMasterRows;
 }
 
 void Table::attachSource(DataSource *source)

@@ -107,6 +107,12 @@ public:
     void setMasterFields(const QString &link);
     DataSource *masterSource() const;
     const QString &masterFields() const { return m_masterFields; }
+    // For a read-only table that follows a master through a long walk (a report): the rows of
+    // the filter are read once after each open, change of the filter or refresh, and the rows
+    // of each master value are picked from them instead of a query per move. Rows written by
+    // another program meanwhile show at the next open.
+    void setHoldMasterRows(bool on);
+    bool holdMasterRows() const;
 
     // Events. A before-event vetoes by throwing EAbort.
     std::function<void(Table &)> beforeInsert;

@@ -422,8 +422,11 @@ void TMainForm::LoadSettings()
     layoutClient();
 
     KTArt2.open();
+    // The journal opens under the shown period's condition, so the open reads that period's
+    // rows only and never the whole table: the same rows as opening it whole and filtering it.
+    KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
     KTRechnungen1.open();
-    ApplyJournalFilter();
+    showJournalFilter();
 }
 
 void TMainForm::WriteSettings()
@@ -594,6 +597,11 @@ void TMainForm::ApplyJournalFilter()
 {
     // Off, new text, on: one re-read of the journal under the new condition.
     KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
+    showJournalFilter();
+}
+
+void TMainForm::showJournalFilter()
+{
     DBNavigator1->setEnabled(ComboBox1->currentIndex() != 0);
     DBGrid1->viewport()->update();
 }
@@ -607,19 +615,23 @@ void TMainForm::DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int 
         return;
     painter.fillRect(rect, painter.brush());
     const QRect box = rect.adjusted(2, 2, -2, -2);
-    // The cell's own row: the one whose cell rectangle is being drawn.
+    // The cell's own row: the one whose cell rectangle is being drawn. Rows stand at one pitch
+    // from the top row, so the row follows from the rectangle's top; a search down the rows
+    // would measure every cell above it for each cell drawn.
     bool checked = false;
     if (Field *field = column.field) {
         Table *table = field->dataSet();
-        for (int row = DBGrid1->topRow(); row < table->recordCount(); ++row) {
-            if (DBGrid1->cellRect(row, dataCol) == rect) {
-                checked = row == table->recNo() ? field->asBoolean()
-                                                : table->valueAt(row, field->index()).toBool();
-                break;
-            }
-            if (DBGrid1->cellRect(row, dataCol).top() > rect.top())
-                break;
-        }
+        const int top = DBGrid1->topRow();
+        const QRect first = DBGrid1->cellRect(top, dataCol);
+        const QRect second = DBGrid1->cellRect(top + 1, dataCol);
+        const int pitch = second.isNull() ? 0 : second.top() - first.top();
+        int row = -1;
+        if (first == rect)
+            row = top;
+        else if (pitch > 0 && rect.top() > first.top() && (rect.top() - first.top()) % pitch == 0)
+            row = top + (rect.top() - first.top()) / pitch;
+        if (row >= 0 && row < table->recordCount() && DBGrid1->cellRect(row, dataCol) == rect)
+            checked = row == table->recNo() ? field->asBoolean() : table->valueAt(row, field->index()).toBool();
     }
     DrawCheckBoxCell(painter, box, checked, DBGrid1);
 }

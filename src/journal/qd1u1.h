@@ -111,6 +111,8 @@ private:
     void layoutClient();
     void stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)());
     void runInputTaxCommand(quint8 periodKind);
+    // What follows a new journal condition: the navigator and the grid.
+    void showJournalFilter();
 
     QWidget *m_client = nullptr;
     bool m_shown = false;

@@ -80,11 +80,15 @@ void PreviewControl::ZoomToWidth()
 
 void PreviewControl::storePageAvailable(int number)
 {
-    if (number == m_page && !m_pageShown) {
-        m_pageShown = true;
-        ZoomToWidth();
+    // Only the page shown is painted: a page generated behind it changes nothing on screen,
+    // and repainting the shown one for each would cost a paint per generated page.
+    if (number == m_page) {
+        if (!m_pageShown) {
+            m_pageShown = true;
+            ZoomToWidth();
+        }
+        viewport()->update();
     }
-    viewport()->update();
     emit OnPageAvailable(number);
 }
 

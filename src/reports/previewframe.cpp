@@ -370,6 +370,11 @@ void PreviewFrame::ClosingSteps()
     QRPreview1->setPageNumber(1);
 }
 
+void PreviewFrame::ReleasePages()
+{
+    QRPreview1->bind(nullptr);
+}
+
 void PreviewFrame::StopGeneration()
 {
     QuickRep1->cancel();

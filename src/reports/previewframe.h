@@ -69,6 +69,8 @@ public:
     void ClosingSteps();
     // Stops a generation in progress; the window calls it before it closes its tables.
     void StopGeneration();
+    // Lets go of the shown generation's pages (the window closed).
+    void ReleasePages();
 
     void QuickRep1Preview(std::shared_ptr<PageStore> printer);
     void QRPreview1PageAvailable(qint32 PageNum);

@@ -24,6 +24,9 @@ void TPreviewForm1::setupData()
     KTArt1.setTableName(QStringLiteral("Art"));
     KTArt1.setMasterSource(&DSRechnungen1);
     KTArt1.setMasterFields(QStringLiteral("ID -> ArtRechnung"));
+    // The list only reads the accounts: they are read once per list, not once per booking.
+    KTArt1.setReadOnly(true);
+    KTArt1.setHoldMasterRows(true);
 }
 
 void TPreviewForm1::BindTables(Database *database)

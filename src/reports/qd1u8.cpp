@@ -77,6 +77,8 @@ void TPreviewForm3::setupData()
     KTRechnungen1.setReadOnly(true);
     KTRechnungen1.setMasterSource(&DSart1);
     KTRechnungen1.setMasterFields(QStringLiteral("ArtRechnung -> ID"));
+    // The period's bookings are read once and handed out account by account.
+    KTRechnungen1.setHoldMasterRows(true);
     KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
     KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
     KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);

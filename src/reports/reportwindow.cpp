@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/exceptions.h"
+#include "base/freememory.h"
 #include "data/database.h"
 #include "journal/qd1u1.h"
 #include "printing/pagestore.h"
@@ -52,7 +53,13 @@ bool ReportWindow::FormShow()
 {
     bool done = false;
     RunGuarded([this, &done] {
-        ReportShowSteps();
+        // The show steps read every row the walk will print (its totals and its listing) in one
+        // read transaction, so both see the same bookings; the walk then reads from memory.
+        {
+            useDatabase();
+            ReadTransaction reads(m_database);
+            ReportShowSteps();
+        }
         Frame->ClosingSteps();
         done = true;
     });
@@ -64,6 +71,10 @@ void ReportWindow::RunCommand()
 {
     // A preview still being generated must not go on over tables that the show steps re-read.
     Frame->StopGeneration();
+    // Tables still open from the earlier showing would keep what they read then (the accounts
+    // above all): the command reads as a first showing does.
+    if (isVisible())
+        RunGuarded([this] { CloseTables(); });
     if (!FormShow()) {
         if (isVisible())
             close();
@@ -85,6 +96,9 @@ void ReportWindow::FormClose()
     // The generation must not read the tables once they are closed.
     Frame->StopGeneration();
     RunGuarded([this] { CloseTables(); });
+    // A closed window's pages and rows are no longer shown: the memory they took goes back.
+    Frame->ReleasePages();
+    GiveBackFreedMemory();
 }
 
 void ReportWindow::showEvent(QShowEvent *event)

@@ -17,6 +17,15 @@
 #include "ui/recordnavigator.h"
 #include "journal/appwindows.h"
 #include "base/exceptions.h"
+#include "data/field.h"
+#include "ui/checkboxcell.h"
+#include "ui/datagrid.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -189,6 +198,100 @@ TEST_F(MainWindowTest, journalShowsThePeriodsBookingsByPaymentDate)
     pick(MainForm->ComboBox1, 0);
     EXPECT_FALSE(MainForm->DBNavigator1->isEnabled());
     EXPECT_EQ(journalRows(), 2);
+}
+
+// Rows stepped by statements that read the bookings, on every connection opened meanwhile.
+int g_bookingRowsRead = 0;
+
+int CountBookingRow(unsigned, void *, void *statement, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql && std::strstr(sql, "FROM \"Rechnungen\""))
+        ++g_bookingRowsRead;
+    return 0;
+}
+
+int TraceConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_ROW, &CountBookingRow, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(MainWindowTest, startUpReadsTheShownMonthsBookingsOnly)
+{
+    for (int day = 0; day < 40; ++day)
+        store.addBooking(QStringLiteral("other month"), 1, 37600 + day, 37600 + day, 10000);
+    store.addBooking(QStringLiteral("in May"), 1, 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("also in May"), 1, 37760, 37760, 10000);
+    g_bookingRowsRead = 0;
+    using Init = void (*)();
+    sqlite3_auto_extension(reinterpret_cast<Init>(&TraceConnection));
+    start(QDate(2003, 5, 22));
+    sqlite3_cancel_auto_extension(reinterpret_cast<Init>(&TraceConnection));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(journalRows(), 2);
+    EXPECT_LE(g_bookingRowsRead, 4) << "no booking of another month is read";
+}
+
+TEST_F(MainWindowTest, aLockedStoreLeavesTheJournalNavigatorAndGridAsTheyWere)
+{
+    const qint32 miete = qint32(store.addAccount(QStringLiteral("Miete")));
+    store.addBooking(QStringLiteral("Miete Mai"), miete, 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("Einnahme Mai"), 1, 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("Miete Juni"), miete, 37780, 37780, 10000);
+    start(QDate(2003, 5, 22));
+    pick(MainForm->ComboBox1, 2); // Miete
+    ASSERT_EQ(journalRows(), 1);
+    const QString filter = MainForm->KTRechnungen1.filter();
+    sqlite3_busy_timeout(MainForm->qdDb1.handle(), 20);
+    {
+        sqlite3 *other = nullptr;
+        sqlite3_open_v2(store.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        pick(MainForm->ComboBox3, 5); // June
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Fehler beim Lesen der Tabelle \"Rechnungen\": database is locked."));
+    EXPECT_EQ(MainForm->KTRechnungen1.filter(), filter);
+    EXPECT_EQ(journalRows(), 1);
+    EXPECT_EQ(MainForm->KTRechnungen1.recNo(), 0);
+    EXPECT_EQ(MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Miete Mai"));
+    EXPECT_TRUE(MainForm->DBNavigator1->isEnabled());
+}
+
+TEST_F(MainWindowTest, eachNettoCellShowsItsOwnRowsFlag)
+{
+    const bool flags[] = {true, false, false, true, true, false, true};
+    for (int i = 0; i < 7; ++i)
+        store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37750 + i, 37750 + i, 10000, flags[i]);
+    start(QDate(2003, 5, 22));
+    ASSERT_EQ(journalRows(), 7);
+    MainForm->DBGrid1->setSelectedIndex(8);
+    MainForm->KTRechnungen1.moveTo(3);
+    auto drawn = [](const QRect &cell, const std::function<void(QPainter &)> &draw) {
+        QImage image(cell.right() + 4, cell.bottom() + 4, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setBrush(Qt::white);
+        draw(painter);
+        return image.copy(cell);
+    };
+    for (int row = 0; row < 7; ++row) {
+        const QRect cell = MainForm->DBGrid1->cellRect(row, 8);
+        ASSERT_FALSE(cell.isNull()) << row;
+        const QImage shown = drawn(cell, [&](QPainter &p) {
+            MainForm->DBGrid1DrawColumnCell(p, cell, 8, MainForm->DBGrid1->column(8));
+        });
+        for (bool checked : {false, true}) {
+            const QImage expected = drawn(cell, [&](QPainter &p) {
+                p.fillRect(cell, p.brush());
+                DrawCheckBoxCell(p, cell.adjusted(2, 2, -2, -2), checked, MainForm->DBGrid1);
+            });
+            EXPECT_EQ(shown == expected, checked == flags[row]) << "row " << row << (checked ? " checked" : " clear");
+        }
+    }
 }
 
 TEST_F(MainWindowTest, accountSelectorListsTableOrderWithNamesCutTo50)

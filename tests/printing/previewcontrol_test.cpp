@@ -1,6 +1,7 @@
 // The preview control: page and zoom writes, fitting modes, and what a generation's start does.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include "printing/previewcontrol.h"
@@ -166,4 +167,54 @@ TEST_F(PreviewFixture, scrollBarsTrackTheThumbAndCoverTheZoomedPage)
     const double pageHeight = 297.0 * preview.logicalDpiY() / 25.4 * 2.0;
     EXPECT_NEAR(preview.verticalScrollBar()->maximum() + preview.viewport()->height(),
                 pageHeight + 2 * PreviewControl::PageGap, 2.0);
+}
+
+namespace {
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewFixture, aGenerationPaintsTheShownPageOnceWhileTheCountFollowsEveryPage)
+{
+    auto store = StoreWithPages(0, false);
+    preview.bind(store);
+    QList<int> reported;
+    QObject::connect(&preview, &PreviewControl::OnPageAvailable, [&reported](int page) { reported << page; });
+    QApplication::processEvents();
+    PaintCounter counter(preview.viewport());
+    store->addPage(Page());
+    QApplication::processEvents();
+    const int afterFirst = counter.paints;
+    EXPECT_GE(afterFirst, 1) << "page 1 shows when it arrives";
+    for (int i = 2; i <= 30; ++i) {
+        store->addPage(Page());
+        QApplication::processEvents();
+    }
+    store->finish();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterFirst) << "pages behind the shown one paint nothing";
+    EXPECT_EQ(reported.size(), 30);
+    EXPECT_EQ(preview.pagesReached(), 30);
+
+    preview.setPageNumber(2);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterFirst + 1) << "a new shown page paints once";
+    preview.setZoom(150);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterFirst + 2) << "so does a new zoom";
 }

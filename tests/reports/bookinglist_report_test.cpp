@@ -312,6 +312,11 @@ TEST_F(BookingListReport, aCommandWhileTheWindowIsShownTakesTheTitleTotalAndLine
     runCommand();
     EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Summe: 12,35 €")));
     EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("12,35 €")));
+    // An account renamed while the window is shown: the next command prints the new name.
+    store.exec(QStringLiteral("UPDATE Art SET Art = 'Erlöse' WHERE ID = 1"));
+    runCommand();
+    EXPECT_TRUE(pages().pageTexts(1).contains(QStringLiteral("Erlöse")));
+    EXPECT_FALSE(pages().pageTexts(1).contains(QStringLiteral("Einnahmen")));
 }
 
 TEST_F(BookingListReport, printingToPdfWritesTheLinesAndTheTotal)

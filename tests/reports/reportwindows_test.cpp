@@ -26,6 +26,7 @@
 #include "ui/guard.h"
 
 #include <QLabel>
+#include <sqlite3.h>
 
 namespace {
 
@@ -249,6 +250,65 @@ TEST_F(BookingListFixture, theWidthButtonRefitsAfterZoomingAndTheHundredButtonKe
     EXPECT_TRUE(frame().SpeedButton1->isChecked());
     EXPECT_FALSE(frame().SpeedButton2->isChecked());
     EXPECT_LT(window.QRPreview1->Zoom(), 100);
+}
+
+namespace {
+
+// The statements run on a connection, in order.
+class StatementLog
+{
+public:
+    explicit StatementLog(sqlite3 *db) : m_db(db) { sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::traced, this); }
+    ~StatementLog() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    QStringList statements;
+
+private:
+    static int traced(unsigned, void *context, void *statement, void *)
+    {
+        if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
+            static_cast<StatementLog *>(context)->statements << QString::fromUtf8(sql);
+        return 0;
+    }
+    sqlite3 *m_db;
+};
+
+} // namespace
+
+TEST_F(BookingListFixture, theListReadsItsRowsInOneReadTransactionAndTheAccountsOnce)
+{
+    addBookings(150);
+    StatementLog log(db.handle());
+    open();
+    ASSERT_EQ(window.PageCount(), 4);
+    const QStringList &sql = log.statements;
+    const qsizetype begin = sql.indexOf(QStringLiteral("BEGIN DEFERRED"));
+    const qsizetype commit = sql.indexOf(QStringLiteral("COMMIT"));
+    ASSERT_GE(begin, 0) << sql.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(commit, begin);
+    int accountReads = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (!sql[i].startsWith(QStringLiteral("SELECT")))
+            continue;
+        EXPECT_TRUE(i > begin && i < commit) << "read outside the transaction: " << sql[i].toStdString();
+        if (sql[i].contains(QStringLiteral("FROM \"Art\"")))
+            ++accountReads;
+    }
+    EXPECT_EQ(accountReads, 1) << "the accounts are read once, not once per booking";
+    EXPECT_EQ(sql.count(QStringLiteral("BEGIN DEFERRED")), 1);
+}
+
+TEST_F(BookingListFixture, closingTheWindowLetsGoOfItsPagesAndRows)
+{
+    addBookings(150);
+    open();
+    ASSERT_NE(window.QRPreview1->store(), nullptr);
+    bool released = false;
+    QObject::connect(window.QRPreview1->store(), &QObject::destroyed, [&released] { released = true; });
+    window.close();
+    EXPECT_TRUE(released) << "the pages of a closed window are freed";
+    EXPECT_EQ(window.QRPreview1->store(), nullptr);
+    EXPECT_FALSE(window.KTRechnungen1.active());
+    EXPECT_FALSE(window.KTArt1.active());
 }
 
 TEST_F(BookingListFixture, aReportShownAgainOpensAtPageOneAtPageWidth)

@@ -1,0 +1,191 @@
+// Reading a table's rows: a read that fails leaves the view as it was, and a read-only detail
+// table that holds its master's rows reads them once for a whole walk.
+#include "tablefixture.h"
+
+#include "base/exceptions.h"
+#include "data/datasource.h"
+
+#include <ostream>
+#include <sqlite3.h>
+
+namespace {
+
+const QString May = QStringLiteral("[Zahlungseingang]>=37742 and [Zahlungseingang]<=37772");
+const QString June = QStringLiteral("[Zahlungseingang]>=37773 and [Zahlungseingang]<=37802");
+
+// Another program holding the store locked for as long as it lives.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_rc = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    ~StoreLock()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    bool held() const { return m_rc == SQLITE_OK; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+// Counts the statements run on a connection that read the bookings.
+class BookingReads
+{
+public:
+    explicit BookingReads(sqlite3 *db) : m_db(db)
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &BookingReads::traced, this);
+    }
+    ~BookingReads() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    int count() const { return m_count; }
+
+private:
+    static int traced(unsigned, void *context, void *statement, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql && std::strstr(sql, "SELECT") && std::strstr(sql, "FROM \"Rechnungen\""))
+            ++static_cast<BookingReads *>(context)->m_count;
+        return 0;
+    }
+    sqlite3 *m_db;
+    int m_count = 0;
+};
+
+struct Reread
+{
+    const char *name;
+    void (*run)(Table &);
+};
+
+void PrintTo(const Reread &reread, std::ostream *os)
+{
+    *os << reread.name;
+}
+
+class FailedReread : public TableTest, public ::testing::WithParamInterface<Reread>
+{
+};
+
+} // namespace
+
+TEST_P(FailedReread, keepsTheOldFilterRowsAndCurrentRow)
+{
+    store.addBooking(QStringLiteral("Mai 1"), 1, 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("Juni"), 1, 37780, 37780, 10000);
+    store.addBooking(QStringLiteral("Mai 2"), 1, 37760, 37760, 20000);
+    auto journal = makeJournal();
+    journal->applyFilter(May);
+    journal->open();
+    journal->next();
+    ASSERT_EQ(journal->recNo(), 1);
+    sqlite3_busy_timeout(db.handle(), 20);
+
+    {
+        StoreLock lock(store.path());
+        ASSERT_TRUE(lock.held());
+        try {
+            GetParam().run(*journal);
+            FAIL() << "the read should fail while the store is locked";
+        } catch (const EDatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("database is locked"))) << error.message().toStdString();
+        }
+    }
+
+    EXPECT_EQ(journal->filter(), May);
+    EXPECT_TRUE(journal->filtered());
+    EXPECT_EQ(journal->recordCount(), 2);
+    EXPECT_EQ(journal->recNo(), 1);
+    EXPECT_EQ(journal->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Mai 2"));
+    EXPECT_EQ(TableTest::walk(*journal, QStringLiteral("Fima")), (QStringList{"Mai 1", "Mai 2"}));
+    journal->applyFilter(June);
+    EXPECT_EQ(TableTest::walk(*journal, QStringLiteral("Fima")), (QStringList{"Juni"})) << "the next read works";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedReread,
+                         ::testing::Values(Reread{"applyFilter", [](Table &t) { t.applyFilter(June); }},
+                                           Reread{"setFilter", [](Table &t) { t.setFilter(June); }},
+                                           Reread{"setFilteredOff", [](Table &t) { t.setFiltered(false); }},
+                                           Reread{"refresh", [](Table &t) { t.refresh(); }}),
+                         [](const ::testing::TestParamInfo<Reread> &info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, heldDetailRowsAreThoseOfAQueryPerMoveFromOneRead)
+{
+    const qint64 rent = store.addAccount(QStringLiteral("Miete"));
+    store.addAccount(QStringLiteral("leer"));
+    store.addBooking(QStringLiteral("E1"), 1, 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("M1"), int(rent), 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("M-netto"), int(rent), 37750, 37750, 10000, true);
+    store.addBooking(QStringLiteral("E-Juni"), 1, 37780, 37780, 10000);
+    store.addBooking(QStringLiteral("M2"), int(rent), 37760, 37760, 10000);
+    DataSource accountSource(&accounts);
+    auto groupsOf = [&](bool held, int *reads) {
+        auto bookings = makeJournal();
+        bookings->setMasterSource(&accountSource);
+        bookings->setMasterFields(QStringLiteral("ArtRechnung -> ID"));
+        bookings->setReadOnly(true);
+        bookings->setHoldMasterRows(held);
+        bookings->applyFilter(May + QStringLiteral(" and [netto]=false"));
+        accounts.open();
+        bookings->open();
+        BookingReads counter(db.handle());
+        QStringList groups;
+        // Twice over the accounts, as a report's walk and a print after it would go.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (accounts.first(); !accounts.eof(); accounts.next())
+                groups << accounts.fieldByName(QStringLiteral("Art"))->asString() + QLatin1Char(':')
+                              + TableTest::walk(*bookings, QStringLiteral("Fima")).join(QLatin1Char(','));
+        }
+        *reads = counter.count();
+        accounts.close();
+        return groups;
+    };
+    int queried = 0, held = 0;
+    const QStringList perMove = groupsOf(false, &queried);
+    const QStringList fromOneRead = groupsOf(true, &held);
+    EXPECT_EQ(perMove, (QStringList{"Einnahmen:E1", "Miete:M1,M2", "leer:", "Einnahmen:E1", "Miete:M1,M2", "leer:"}));
+    EXPECT_EQ(fromOneRead, perMove);
+    EXPECT_GE(queried, 3);
+    EXPECT_EQ(held, 0) << "the open read the rows every account picks from";
+}
+
+TEST_F(TableTest, heldDetailRowsFollowANewFilterAndAnEditableTableQueriesAsBefore)
+{
+    const qint64 rent = store.addAccount(QStringLiteral("Miete"));
+    store.addBooking(QStringLiteral("M-Mai"), int(rent), 37750, 37750, 10000);
+    store.addBooking(QStringLiteral("M-Juni"), int(rent), 37780, 37780, 10000);
+    DataSource accountSource(&accounts);
+    auto bookings = makeJournal();
+    bookings->setMasterSource(&accountSource);
+    bookings->setMasterFields(QStringLiteral("ArtRechnung -> ID"));
+    bookings->setReadOnly(true);
+    bookings->setHoldMasterRows(true);
+    bookings->applyFilter(May);
+    accounts.open();
+    bookings->open();
+    accounts.last();
+    EXPECT_EQ(TableTest::walk(*bookings, QStringLiteral("Fima")), (QStringList{"M-Mai"}));
+    bookings->applyFilter(June);
+    EXPECT_EQ(TableTest::walk(*bookings, QStringLiteral("Fima")), (QStringList{"M-Juni"}));
+    // Another program's booking shows after a refresh, which reads afresh.
+    store.addBooking(QStringLiteral("M-Juni 2"), int(rent), 37790, 37790, 10000);
+    accounts.first();
+    accounts.last();
+    EXPECT_EQ(TableTest::walk(*bookings, QStringLiteral("Fima")), (QStringList{"M-Juni"}));
+    bookings->refresh();
+    EXPECT_EQ(TableTest::walk(*bookings, QStringLiteral("Fima")), (QStringList{"M-Juni", "M-Juni 2"}));
+
+    // A table that may be edited keeps reading per move, so its own posts are never hidden.
+    bookings->close();
+    bookings->setReadOnly(false);
+    bookings->open();
+    BookingReads counter(db.handle());
+    accounts.first();
+    accounts.last();
+    EXPECT_EQ(counter.count(), 2);
+}
