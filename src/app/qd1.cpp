@@ -7,6 +7,7 @@
 #include "base/formatsettings.h"
 #include "journal/appwindows.h"
 #include "journal/qd1u1.h"
+#include "journal/shutdownrequests.h"
 
 int main(int argc, char **argv)
 {
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     CreateAppWindows();
+    // A logout, `kill` or Ctrl+C ends the program as "Datei > Beenden" does, not at once.
+    ShutdownRequests shutdownRequests;
     MainForm->show();
     const int result = app.exec();
     DestroyAppWindows();
