@@ -252,6 +252,20 @@ QString unquoted(QString value)
     return value;
 }
 
+// The line "<prefix><value>" in bytes that read back as the value. In a file in the Windows code
+// page the value goes in that code page, unless those bytes happen to read as UTF-8 (and so as
+// other text); then, as in every other file, in UTF-8.
+QByteArray lineReadingBack(const QByteArray &prefix, const QString &value, const Encoding &encoding, bool first)
+{
+    const QByteArray preferred = prefix + encodeText(value, encoding);
+    if (!encoding.windowsCodePage)
+        return preferred;
+    const auto entry = keyLine(lineText(Line{preferred, {}}, first));
+    if (entry && entry->value.trimmed() == value.trimmed())
+        return preferred;
+    return prefix + value.toUtf8();
+}
+
 // Writes the values into the lines of a file's content, each as writeString describes.
 QByteArray contentWithValues(const QByteArray &raw, const QString &section,
                              const std::vector<std::pair<QString, QString>> &values)
@@ -272,14 +286,13 @@ QByteArray contentWithValues(const QByteArray &raw, const QString &section,
     }
 
     for (const auto &[key, value] : values) {
-        const QByteArray valueBytes = encodeText(value, encoding);
         const Location where = locate(lines, section, key);
         if (where.key) {
             // Everything up to the "=" stays as the file has it: indentation and the key's spelling.
             Line &line = lines[*where.key];
-            line.bytes = line.bytes.left(line.bytes.indexOf('=') + 1) + valueBytes;
+            line.bytes = lineReadingBack(line.bytes.left(line.bytes.indexOf('=') + 1), value, encoding, *where.key == 0);
         } else {
-            const Line keyLineBytes{encodeText(key, encoding) + '=' + valueBytes, ending};
+            const Line keyLineBytes{lineReadingBack(encodeText(key, encoding) + '=', value, encoding, false), ending};
             if (where.section) {
                 const size_t after = where.lastKey ? *where.lastKey : *where.section;
                 if (lines[after].ending.isEmpty())
