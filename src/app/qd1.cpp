@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "base/formatsettings.h"
@@ -26,7 +27,9 @@ int main(int argc, char **argv)
     CreateAppWindows();
     // A logout, `kill` or Ctrl+C ends the program as "Datei > Beenden" does, not at once.
     ShutdownRequests shutdownRequests;
-    MainForm->show();
+    // The first show, and with it the start-up, runs inside the event loop: a request to end
+    // during a start-up message then ends the loop, which it cannot before the loop runs.
+    QTimer::singleShot(0, MainForm, [] { MainForm->show(); });
     const int result = app.exec();
     DestroyAppWindows();
     return result;

@@ -33,8 +33,8 @@ QString Database::openFailureText(const QString &path, int code, const QString &
         return QStringLiteral("Die Datei \"%1\" ist keine Quorvadin-Datenbank").arg(path);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt. "
-                              "Bitte später noch einmal versuchen (%2)")
+        return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt (%2). "
+                              "Bitte später noch einmal versuchen")
             .arg(path, message);
     case SQLITE_CORRUPT:
         return QStringLiteral("Die Datenbank \"%1\" ist beschädigt (%2)").arg(path, message);

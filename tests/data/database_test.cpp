@@ -214,9 +214,10 @@ TEST(Database, storeLockedByAnotherProgramSaysSoAndIsNotCalledForeign)
     db.setDatabaseName(store.path());
     const QString message = openError(db);
     EXPECT_TRUE(message.startsWith(
-        QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt. Bitte später noch einmal versuchen")
+        QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt (")
             .arg(store.path())))
         << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("). Bitte später noch einmal versuchen"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("keine Quorvadin-Datenbank"))) << message.toStdString();
     EXPECT_FALSE(db.connected());
     other.release();

@@ -166,10 +166,10 @@ TEST_F(LockedStore, atStartUpTheMessageSaysAnotherProgramUsesTheStore)
     MainForm->show();
     ProcessEvents();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt. "
-                                                      "Bitte später noch einmal versuchen")
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt (")
                                            .arg(store.path())))
         << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Bitte später noch einmal versuchen."))) << messages[0].toStdString();
     EXPECT_FALSE(MainForm->qdDb1.connected());
     ProcessEvents();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
