@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "base/formatsettings.h"
 #include "journal/appwindows.h"
 #include "journal/qd1u1.h"
+#include "journal/shutdownrequests.h"
 
 int main(int argc, char **argv)
 {
@@ -23,7 +25,11 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     CreateAppWindows();
-    MainForm->show();
+    // A logout, `kill` or Ctrl+C ends the program as "Datei > Beenden" does, not at once.
+    ShutdownRequests shutdownRequests;
+    // The first show, and with it the start-up, runs inside the event loop: a request to end
+    // during a start-up message then ends the loop, which it cannot before the loop runs.
+    QTimer::singleShot(0, MainForm, [] { MainForm->show(); });
     const int result = app.exec();
     DestroyAppWindows();
     return result;

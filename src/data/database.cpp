@@ -25,6 +25,44 @@ QString fileNameOf(const QString &path)
 
 } // namespace
 
+QString Database::openFailureText(const QString &path, int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_OK: // read, but none of our tables in it
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datei \"%1\" ist keine Quorvadin-Datenbank").arg(path);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt (%2). "
+                              "Bitte später noch einmal versuchen")
+            .arg(path, message);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datenbank \"%1\" ist beschädigt (%2)").arg(path, message);
+    default:
+        return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, message);
+    }
+}
+
+int Database::busyHandler(void *self, int attempt)
+{
+    auto *database = static_cast<Database *>(self);
+    if (attempt == 0) {
+        database->m_busySince.start();
+        if (database->m_busyWaitHook) {
+            // Nothing may be thrown through the store's C code.
+            try {
+                database->m_busyWaitHook();
+            } catch (...) {
+            }
+        }
+    }
+    if (database->m_busySince.elapsed() >= database->m_busyTimeout)
+        return 0;
+    // Short steps at first, so a brief lock costs little; then fewer wake-ups.
+    sqlite3_sleep(attempt < 10 ? 2 : 20);
+    return 1;
+}
+
 Database::Database() = default;
 
 Database::~Database()
@@ -67,10 +105,13 @@ void Database::open()
         sqlite3_close(db);
         throw EDatabaseError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, message));
     }
-    // A second program on the same file waits for the other's write instead of failing at once.
-    sqlite3_busy_timeout(db, 5000);
+    // A second program on the same file waits for the other's write instead of failing at once,
+    // and the window can show that it waits.
+    sqlite3_busy_handler(db, &Database::busyHandler, this);
 
-    // The header of a file is only read by the first statement: a file of random bytes fails here.
+    // The header of a file is only read by the first statement: a file of random bytes fails here,
+    // and so does a store another program holds locked. Which of the two it is decides what the
+    // user is told: a good store must never be called foreign or broken.
     sqlite3_stmt *stmt = nullptr;
     int found = 0;
     int step = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr);
@@ -84,12 +125,9 @@ void Database::open()
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
-    if ((step != SQLITE_DONE) || found == 0) {
+    if (step != SQLITE_DONE || found == 0) {
         sqlite3_close(db);
-        QString text = QStringLiteral("Die Datei \"%1\" ist keine Quorvadin-Datenbank").arg(path);
-        if (step != SQLITE_DONE)
-            text += QStringLiteral(" (%1)").arg(message);
-        throw EDatabaseError(text);
+        throw EDatabaseError(openFailureText(path, step == SQLITE_DONE ? SQLITE_OK : step, message));
     }
 
     m_db = db;

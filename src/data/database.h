@@ -1,7 +1,9 @@
 // The database component: one SQLite connection to the program's store.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -24,9 +26,18 @@ public:
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     QString programFolder() const;
 
+    // How long a statement waits for another program's lock before it fails (milliseconds).
+    void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
+    int busyTimeout() const { return m_busyTimeout; }
+    // Called once when a statement starts to wait for another program's lock, so the window can
+    // show the wait. The wait itself blocks; the hook must not re-enter the database.
+    void setBusyWaitHook(std::function<void()> hook) { m_busyWaitHook = std::move(hook); }
+    const std::function<void()> &busyWaitHook() const { return m_busyWaitHook; }
+
     // Connects. A missing file is looked for under the same name in the program folder; when that
-    // is missing too: "Cannot find Database:\n<path tried last>". A file that is not a store of
-    // this program fails with a clear EDatabaseError. Never creates a file.
+    // is missing too: "Cannot find Database:\n<path tried last>". What else fails is told apart:
+    // a file that is not a store of this program, a store another program holds locked, a
+    // damaged store. Never creates a file.
     void open();
     // Closes every table open on the connection (an unposted change is discarded), then the file.
     void close();
@@ -44,11 +55,19 @@ public:
     void unregisterTable(Table *table);
 
 private:
+    // The message for a failed first read of a file; code is the store's result code (SQLITE_OK
+    // when the file read but holds none of the program's tables).
+    static QString openFailureText(const QString &path, int code, const QString &message);
+    static int busyHandler(void *self, int attempt);
+
     QString m_databaseName;
     QString m_programFolder;
     QString m_openedPath;
     sqlite3 *m_db = nullptr;
     std::vector<Table *> m_tables;
+    int m_busyTimeout = 5000;
+    std::function<void()> m_busyWaitHook;
+    QElapsedTimer m_busySince;
 };
 
 // One read transaction for as long as it lives: the reads made meanwhile see the store as of one

@@ -423,7 +423,9 @@ struct Table::Private
             case FieldType::Currency:
                 if (truthValue)
                     fail(QStringLiteral("Ungültiger Filterausdruck \"%1\": Typenkonflikt bei Feld [%2]").arg(text, term.field));
-                if (std::llabs(term.value.toLongLong()) > (std::numeric_limits<qint64>::max() / 10000))
+                // Compared on both sides: the negative limit has no positive counterpart.
+                if (term.value.toLongLong() > std::numeric_limits<qint64>::max() / 10000
+                    || term.value.toLongLong() < std::numeric_limits<qint64>::min() / 10000)
                     fail(QStringLiteral("Ungültiger Filterausdruck \"%1\": Zahl zu groß").arg(text));
                 bound = QVariant(qint64(term.value.toLongLong() * 10000));
                 break;
@@ -717,6 +719,15 @@ struct Table::Private
             fail(QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt").arg(q->m_tableName));
     }
 
+    bool rowExists(qint64 rowid)
+    {
+        sqlite3_stmt *stmt = statement(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoted(q->m_tableName)));
+        sqlite3_bind_int64(stmt, 1, rowid);
+        const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_reset(stmt);
+        return found;
+    }
+
     void writeRow()
     {
         Row &row = rows[size_t(cur)];
@@ -777,12 +788,41 @@ struct Table::Private
             if (assignments.isEmpty())
                 return;
             values.emplace_back(QVariant(qlonglong(row.rowid)), FieldType::Integer);
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(q->m_tableName), assignments);
+            // Optimistic locking: the row is written only while every column being changed still
+            // holds what was read, so a change another program made in between is never
+            // overwritten unseen. Columns this edit leaves alone are not compared: edits of
+            // different fields of one row merge.
+            QString unchanged;
+            for (int f : storedFields) {
+                const Field *field = fields[size_t(f)].get();
+                if (field->dataType() == FieldType::AutoInc)
+                    continue;
+                const QVariant &now = row.values[size_t(f)];
+                const QVariant &before = saved.values[size_t(f)];
+                if (now.isValid() == before.isValid() && now == before)
+                    continue;
+                const QString column = quoted(columns[size_t(fieldColumn[size_t(f)])].name);
+                if (field->dataType() == FieldType::Boolean) {
+                    // Read as No when empty, as Yes for any other number than 0.
+                    unchanged += QStringLiteral(" AND (COALESCE(%1, 0) <> 0) = ?").arg(column);
+                    values.emplace_back(QVariant(qint64(before.toBool() ? 1 : 0)), FieldType::Integer);
+                } else {
+                    unchanged += QStringLiteral(" AND %1 IS ?").arg(column);
+                    values.emplace_back(before, field->dataType());
+                }
+            }
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                    .arg(quoted(q->m_tableName), assignments, unchanged);
             inTransaction([&] {
                 run(sql, values);
-                if (sqlite3_changes(db()) == 0)
+                if (sqlite3_changes(db()) != 0)
+                    return;
+                if (!rowExists(row.rowid))
                     fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde von einem anderen Benutzer gelöscht")
                              .arg(q->m_tableName));
+                fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde seit dem Lesen von einem anderen Benutzer "
+                                    "geändert. Die Änderung wurde nicht gespeichert")
+                         .arg(q->m_tableName));
             });
         }
     }

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 
 #include "base/convert.h"
 #include "base/exceptions.h"
@@ -263,10 +265,28 @@ void TMainForm::buildPanels()
     QWidget::setTabOrder(ComboBox4, UpDown3);
 }
 
+void ShowWaitCursorUntilIdle()
+{
+    // The wait blocks the event loop, so the cursor goes up at once (sent to the display before
+    // the wait starts) and comes down as soon as the loop runs again: when the statement is done.
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::sync();
+    QTimer::singleShot(0, qApp, [] {
+        QApplication::restoreOverrideCursor();
+        shown = false;
+    });
+}
+
 void TMainForm::setupData()
 {
     for (Table *table : {&KTStammdaten1, &KTRechnungen1, &KTArt1, &KTArt2, &KTMon1})
         table->setDatabase(&qdDb1);
+    // Every wait for another program's lock, by any window on this connection, shows.
+    qdDb1.setBusyWaitHook(ShowWaitCursorUntilIdle);
     KTStammdaten1.setTableName(QStringLiteral("Stammdaten"));
     KTRechnungen1.setTableName(QStringLiteral("Rechnungen"));
     KTArt1.setTableName(QStringLiteral("Art"));
@@ -432,12 +452,14 @@ void TMainForm::LoadSettings()
 void TMainForm::WriteSettings()
 {
     const QString path = ProgDir + QStringLiteral("qd1.ini");
-    if (!QFile::exists(path))
+    // Only a file is the settings file; a folder of that name counts as none.
+    if (!QFileInfo(path).isFile())
         return;
     IniFile ini(path);
-    ini.writeString(QStringLiteral("sys"), QStringLiteral("dbpathname"), DbPathName);
-    ini.writeInteger(QStringLiteral("sys"), QStringLiteral("kontolookuplen"), KontoLookupLen);
-    ini.writeInteger(QStringLiteral("sys"), QStringLiteral("ustsatz"), UstSatz);
+    // The three keys in one replacement of the file, so a kill never leaves it half written.
+    ini.writeValues(QStringLiteral("sys"), {{QStringLiteral("dbpathname"), DbPathName},
+                                           {QStringLiteral("kontolookuplen"), QString::number(KontoLookupLen)},
+                                           {QStringLiteral("ustsatz"), QString::number(UstSatz)}});
 }
 
 void TMainForm::CloseData()
@@ -470,6 +492,18 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::Beenden1Click()
 {
     close();
+}
+
+bool TMainForm::EndRequested()
+{
+    // The shutdown may show a message and wait for the user; a second request meanwhile must not
+    // start a second shutdown inside the first.
+    if (m_endRequested)
+        return false;
+    m_endRequested = true;
+    RunGuarded([this] { Beenden1Click(); });
+    m_endRequested = false;
+    return !isVisible();
 }
 
 // ---------------------------------------------------------------------------------------------

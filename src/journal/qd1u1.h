@@ -56,6 +56,10 @@ public:
     void LoadSettings();
     void WriteSettings();
     void CloseData();
+    // A request to end from outside the windows (a signal, the session's end): the same as
+    // "Datei > Beenden". True when the window has closed; a request while one is running is
+    // dropped.
+    bool EndRequested();
 
     // Period selection
     void ShowPeriod(PeriodMode mode);
@@ -118,6 +122,7 @@ private:
     bool m_shown = false;
     bool m_gridFills = false;
     int m_closeDataRuns = 0;
+    bool m_endRequested = false;
     friend class MainClientWidget;
 };
 
@@ -125,6 +130,10 @@ extern TMainForm *MainForm;
 
 // The colour a period selector shows its text in.
 QColor SelectorColor(const QComboBox *selector);
+
+// Shows the wait cursor until the event loop runs again: the window's sign of a wait for another
+// program's lock on the store.
+void ShowWaitCursorUntilIdle();
 
 // Where the program's folder is; tests point it at their own folder.
 QString ProgramFolder();

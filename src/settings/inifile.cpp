@@ -1,4 +1,4 @@
-// The settings file, read and written key by key with the rules of the Windows profile functions.
+// The settings file, read and written with the rules of the Windows profile functions.
 #include "settings/inifile.h"
 
 #include "base/convert.h"
@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -45,12 +49,117 @@ std::vector<Line> splitLines(const QByteArray &content)
     return lines;
 }
 
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves open map to the C1 controls, as the
+// system's own conversion does, so that every byte reads and writes back unchanged.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar byte = uchar(bytes.at(i));
+        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
+// The text in Windows-1252, or nothing when a character has no byte there.
+std::optional<QByteArray> toCp1252(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += char(u);
+            continue;
+        }
+        const char16_t *hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
+        if (hit == std::end(kCp1252High))
+            return std::nullopt;
+        bytes += char(0x80 + (hit - std::begin(kCp1252High)));
+    }
+    return bytes;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString ignored = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// An 8-bit line is UTF-8 when it reads as such (the code page of this system); otherwise it was
+// saved in the Windows code page, as the profile functions of the program's origin wrote it.
+QString decodeLine(const QByteArray &bytes)
+{
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+}
+
 QString lineText(const Line &line, bool first)
 {
     QByteArray bytes = line.bytes;
     if (first && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return QString::fromUtf8(bytes);
+    return decodeLine(bytes);
+}
+
+// What the file is written in. A UTF-16 file (with its byte-order mark) is handled as UTF-8 lines
+// in memory and encoded back when written.
+struct Encoding
+{
+    enum Kind { EightBit, Utf16LE, Utf16BE } kind = EightBit;
+    // An 8-bit file with lines in the Windows code page: new text is written in it too.
+    bool windowsCodePage = false;
+    QByteArray oddByte; // a UTF-16 file's stray last byte, kept as it was
+};
+
+QByteArray decodeContent(const QByteArray &raw, Encoding *encoding)
+{
+    const bool le = raw.startsWith("\xFF\xFE");
+    const bool be = raw.startsWith("\xFE\xFF");
+    if (!le && !be) {
+        encoding->kind = Encoding::EightBit;
+        return raw;
+    }
+    encoding->kind = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+    const qsizetype units = (raw.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar a = uchar(raw.at(2 + 2 * i)), b = uchar(raw.at(3 + 2 * i));
+        text[i] = QChar(char16_t(le ? (a | b << 8) : (a << 8 | b)));
+    }
+    encoding->oddByte = raw.size() % 2 ? raw.right(1) : QByteArray();
+    return text.toUtf8();
+}
+
+QByteArray encodeContent(const QByteArray &content, const Encoding &encoding)
+{
+    if (encoding.kind == Encoding::EightBit)
+        return content;
+    const bool le = encoding.kind == Encoding::Utf16LE;
+    const QString text = QString::fromUtf8(content);
+    QByteArray raw(le ? "\xFF\xFE" : "\xFE\xFF", 2);
+    raw.reserve(2 + 2 * text.size() + 1);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        raw += char(le ? u & 0xFF : u >> 8);
+        raw += char(le ? u >> 8 : u & 0xFF);
+    }
+    return raw + encoding.oddByte;
+}
+
+// New text for a line of the file.
+QByteArray encodeText(const QString &text, const Encoding &encoding)
+{
+    if (encoding.windowsCodePage) {
+        if (const auto bytes = toCp1252(text))
+            return *bytes;
+    }
+    return text.toUtf8();
 }
 
 // The section name of a "[name]" line.
@@ -143,9 +252,88 @@ QString unquoted(QString value)
     return value;
 }
 
+// The line "<prefix><value>" in bytes that read back as the value. In a file in the Windows code
+// page the value goes in that code page, unless those bytes happen to read as UTF-8 (and so as
+// other text); then, as in every other file, in UTF-8.
+QByteArray lineReadingBack(const QByteArray &prefix, const QString &value, const Encoding &encoding, bool first)
+{
+    const QByteArray preferred = prefix + encodeText(value, encoding);
+    if (!encoding.windowsCodePage)
+        return preferred;
+    const auto entry = keyLine(lineText(Line{preferred, {}}, first));
+    if (entry && entry->value.trimmed() == value.trimmed())
+        return preferred;
+    return prefix + value.toUtf8();
+}
+
+// Writes the values into the lines of a file's content, each as writeString describes.
+QByteArray contentWithValues(const QByteArray &raw, const QString &section,
+                             const std::vector<std::pair<QString, QString>> &values)
+{
+    Encoding encoding;
+    const QByteArray content = decodeContent(raw, &encoding);
+    std::vector<Line> lines = splitLines(content);
+    if (encoding.kind == Encoding::EightBit)
+        encoding.windowsCodePage = std::any_of(lines.begin(), lines.end(), [](const Line &l) { return !isUtf8(l.bytes); });
+
+    // New lines take the file's own line ending.
+    QByteArray ending = "\n";
+    for (const Line &line : lines) {
+        if (!line.ending.isEmpty()) {
+            ending = line.ending;
+            break;
+        }
+    }
+
+    for (const auto &[key, value] : values) {
+        const Location where = locate(lines, section, key);
+        if (where.key) {
+            // Everything up to the "=" stays as the file has it: indentation and the key's spelling.
+            Line &line = lines[*where.key];
+            line.bytes = lineReadingBack(line.bytes.left(line.bytes.indexOf('=') + 1), value, encoding, *where.key == 0);
+        } else {
+            const Line keyLineBytes{lineReadingBack(encodeText(key, encoding) + '=', value, encoding, false), ending};
+            if (where.section) {
+                const size_t after = where.lastKey ? *where.lastKey : *where.section;
+                if (lines[after].ending.isEmpty())
+                    lines[after].ending = ending;
+                lines.insert(lines.begin() + qsizetype(after) + 1, keyLineBytes);
+            } else {
+                if (!lines.empty() && lines.back().ending.isEmpty())
+                    lines.back().ending = ending;
+                lines.push_back(Line{'[' + encodeText(section, encoding) + ']', ending});
+                lines.push_back(keyLineBytes);
+            }
+        }
+    }
+
+    QByteArray output;
+    output.reserve(content.size() + 64);
+    for (const Line &line : lines)
+        output += line.bytes + line.ending;
+    return encodeContent(output, encoding);
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::valueIn(const QByteArray &raw, const QString &section, const QString &key, const QString &defaultValue)
+{
+    Encoding encoding;
+    const std::vector<Line> lines = splitLines(decodeContent(raw, &encoding));
+    const Location where = locate(lines, section, key);
+    if (!where.key)
+        return defaultValue;
+    const auto entry = keyLine(lineText(lines[*where.key], *where.key == 0));
+    return unquoted(entry->value).left(kMaxValueLength);
+}
+
+QByteArray IniFile::withValues(const QByteArray &content, const QString &section,
+                               const std::vector<std::pair<QString, QString>> &values)
+{
+    return contentWithValues(content, section, values);
+}
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
@@ -153,12 +341,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const QByteArray content = readWholeFile(m_path, &ok);
     if (!ok)
         return defaultValue;
-    const std::vector<Line> lines = splitLines(content);
-    const Location where = locate(lines, section, key);
-    if (!where.key)
-        return defaultValue;
-    const auto entry = keyLine(lineText(lines[*where.key], *where.key == 0));
-    return unquoted(entry->value).left(kMaxValueLength);
+    return valueIn(content, section, key, defaultValue);
 }
 
 qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 defaultValue) const
@@ -172,9 +355,21 @@ qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 d
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    writeValues(section, {{key, value}});
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeValues(const QString &section, const std::vector<std::pair<QString, QString>> &values)
+{
     const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
-        return; // the program never creates its settings file
+    // Only a file is the settings file: a folder of that name is no file, and the program never
+    // creates its settings file.
+    if (info.exists() ? !info.isFile() : !info.isSymLink())
+        return;
     const QString failure = QStringLiteral("nach %1 kann nicht geschrieben werden").arg(m_path);
     // A file without any write permission is read-only for the superuser too, as a read-only
     // file is for every user on Windows.
@@ -187,52 +382,14 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QByteArray content = readWholeFile(m_path, &ok);
     if (!ok)
         throw Exception(failure);
-    std::vector<Line> lines = splitLines(content);
-
-    // New lines take the file's own line ending.
-    QByteArray ending = "\n";
-    for (const Line &line : lines) {
-        if (!line.ending.isEmpty()) {
-            ending = line.ending;
-            break;
-        }
-    }
-
-    const Location where = locate(lines, section, key);
-    if (where.key) {
-        // Everything up to the "=" stays as the file has it: indentation and the key's spelling.
-        Line &line = lines[*where.key];
-        line.bytes = line.bytes.left(line.bytes.indexOf('=') + 1) + value.toUtf8();
-    } else {
-        const Line keyLineBytes{key.toUtf8() + '=' + value.toUtf8(), ending};
-        if (where.section) {
-            const size_t after = where.lastKey ? *where.lastKey : *where.section;
-            if (lines[after].ending.isEmpty())
-                lines[after].ending = ending;
-            lines.insert(lines.begin() + qsizetype(after) + 1, keyLineBytes);
-        } else {
-            if (!lines.empty() && lines.back().ending.isEmpty())
-                lines.back().ending = ending;
-            lines.push_back(Line{'[' + section.toUtf8() + ']', ending});
-            lines.push_back(keyLineBytes);
-        }
-    }
-
-    QByteArray output;
-    output.reserve(content.size() + key.size() + value.size() + section.size() + 8);
-    for (const Line &line : lines)
-        output += line.bytes + line.ending;
+    const QByteArray output = contentWithValues(content, section, values);
 
     // The new content goes to a temporary file that replaces the old one only when complete, so a
-    // full disk or a lost write never leaves a truncated settings file.
+    // full disk, a lost write or a kill never leaves a truncated settings file; all values go in
+    // one replacement.
     QSaveFile file(m_path);
     // A writable file in a folder that takes no new files is written in place.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(output) != output.size() || !file.commit())
         throw Exception(failure);
-}
-
-void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
-{
-    writeString(section, key, QString::number(value));
 }

@@ -1,7 +1,12 @@
-// The settings file: a Windows-style profile (INI) file read and written key by key.
+// The settings file: a Windows-style profile (INI) file read and written key by key. The file
+// may be 8-bit (UTF-8, or lines in the Windows code page) or UTF-16 with its byte-order mark;
+// it is written back in what it was.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class IniFile
 {
@@ -17,10 +22,20 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 defaultValue) const;
 
     // Replaces the key's line in its section, or adds it at the section's end (the section at the
-    // file's end); every other line stays as it was. Writes only into an existing file; a failed
-    // write raises Exception "nach <path> kann nicht geschrieben werden".
+    // file's end); every other line stays as it was. Writes only into an existing file (a folder
+    // of the name is none); a failed write raises Exception "nach <path> kann nicht geschrieben
+    // werden".
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
+    // Writes several keys of one section, in this order, as one replacement of the file: a kill
+    // leaves the old file or the new one, and at most one temporary file.
+    void writeValues(const QString &section, const std::vector<std::pair<QString, QString>> &values);
+
+    // The same rules on a file's content in memory.
+    static QString valueIn(const QByteArray &content, const QString &section, const QString &key,
+                           const QString &defaultValue);
+    static QByteArray withValues(const QByteArray &content, const QString &section,
+                                 const std::vector<std::pair<QString, QString>> &values);
 
 private:
     QString m_path;

@@ -6,7 +6,9 @@
 #include "data/table.h"
 #include "support/teststore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <memory>
 #include <QTemporaryDir>
 
 namespace {
@@ -201,4 +203,73 @@ TEST(Database, tablesOutlivingTheirDatabaseStaySafe)
     EXPECT_FALSE(accounts.active());
     EXPECT_EQ(accounts.database(), nullptr);
     EXPECT_THROW(accounts.open(), EDatabaseError);
+}
+
+TEST(Database, storeLockedByAnotherProgramSaysSoAndIsNotCalledForeign)
+{
+    TestStore store;
+    StoreLock other(store.path());
+    Database db;
+    db.setBusyTimeout(50);
+    db.setDatabaseName(store.path());
+    const QString message = openError(db);
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt (")
+            .arg(store.path())))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("). Bitte später noch einmal versuchen"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("keine Quorvadin-Datenbank"))) << message.toStdString();
+    EXPECT_FALSE(db.connected());
+    other.release();
+    db.open();
+    EXPECT_TRUE(db.connected()) << "the same store opens once the other program lets go";
+}
+
+TEST(Database, truncatedStoreIsReportedAsDamaged)
+{
+    TestStore store;
+    for (int i = 0; i < 200; ++i)
+        store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37742, 37742, 10000 * i);
+    QFile file(store.path());
+    ASSERT_GT(file.size(), 3 * 4096);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    Database db;
+    db.setDatabaseName(store.path());
+    const QString message = openError(db);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datenbank \"%1\" ist beschädigt (").arg(store.path())))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("keine Quorvadin-Datenbank"))) << message.toStdString();
+}
+
+TEST(Database, waitForAnotherProgramsLockIsAnnouncedOnceAndEndsWhenItLetsGo)
+{
+    TestStore store;
+    Database db;
+    db.setDatabaseName(store.path());
+    auto other = std::make_unique<StoreLock>(store.path());
+    int announced = 0;
+    // The other program lets go while this one waits: the open goes through.
+    db.setBusyWaitHook([&] {
+        ++announced;
+        other->release();
+    });
+    db.open();
+    EXPECT_TRUE(db.connected());
+    EXPECT_EQ(announced, 1);
+}
+
+TEST(Database, waitEndsAfterTheBusyTimeout)
+{
+    TestStore store;
+    StoreLock other(store.path());
+    Database db;
+    db.setBusyTimeout(200);
+    db.setDatabaseName(store.path());
+    int announced = 0;
+    db.setBusyWaitHook([&] { ++announced; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(openError(db).isEmpty());
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_EQ(announced, 1);
 }

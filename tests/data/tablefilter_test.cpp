@@ -1,6 +1,8 @@
 // Filter texts on the journal: the rows each text delivers, and the texts refused.
 #include "tablefixture.h"
 
+#include <ostream>
+
 #include "base/exceptions.h"
 
 namespace {
@@ -86,6 +88,8 @@ struct RefusedCase
     const char *text;
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+
 class TableFilterRefused : public TableTest, public ::testing::WithParamInterface<RefusedCase>
 {
 };
@@ -122,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(, TableFilterRefused,
                       RefusedCase{"StatementAfterCondition", "[ArtRechnung]=3; DROP TABLE Art"},
                       RefusedCase{"UnknownField", "[Betrag]>=1"},
                       RefusedCase{"NumberAgainstText", "[Fima]=3"},
-                      RefusedCase{"TruthValueAgainstDate", "[Zahlungseingang]=true"}),
+                      RefusedCase{"TruthValueAgainstDate", "[Zahlungseingang]=true"},
+                      RefusedCase{"AmountAtTheNegativeLimit", "[Rechnungsbetrag Netto]>=-9223372036854775808"},
+                      RefusedCase{"AmountJustBelowWhatFits", "[Rechnungsbetrag Netto]>=-922337203685478"},
+                      RefusedCase{"AmountJustAboveWhatFits", "[Rechnungsbetrag Netto]<=922337203685478"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TableTest, switchingTheFilterOnRereadsAlsoForAnUnchangedText)

@@ -3,7 +3,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +293,31 @@ class FileChoiceTest : public SettingsDialogTest
 protected:
     static QFileDialog *fileDialog(QWidget *modal) { return qobject_cast<QFileDialog *>(modal); }
 
+    // Types a name into the file dialog and confirms it with Return, then waits for the dialog
+    // itself to close. The completion list, which the file system model fills from a thread of
+    // its own, may pop up at any time on a loaded machine and take a Return for itself; the
+    // name is then confirmed again rather than the dialog left open.
+    static void confirmName(QFileDialog *dialog, const QString &text)
+    {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        TypeText(name, text);
+        QPointer<QFileDialog> target(dialog);
+        QElapsedTimer clock;
+        clock.start();
+        while (target && target->isVisible() && clock.elapsed() < 5000) {
+            if (QCompleter *completer = name->completer(); completer && completer->popup()->isVisible())
+                completer->popup()->hide();
+            if (name->text() != text) {
+                name->selectAll();
+                TypeText(name, text);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+            if (target && target->isVisible())
+                QTest::qWait(20);
+        }
+    }
+
     // Clicks "..." and lets answer handle the file dialog.
     static void choose(std::function<void(QFileDialog *)> answer)
     {
@@ -313,10 +341,7 @@ TEST_F(FileChoiceTest, offersMdbFilesAndAcceptsANameThatDoesNotExistYet)
             filtersSeen = dialog->nameFilters();
             suffixSeen = dialog->defaultSuffix();
             dialog->setDirectory(folder);
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            TypeText(name, QStringLiteral("neu"));
-            QTest::keyClick(name, Qt::Key_Return);
+            confirmName(dialog, QStringLiteral("neu"));
         });
         afterConfirm = SetupForm1->Edit1->text();
         choose([](QFileDialog *dialog) { dialog->reject(); });
@@ -339,12 +364,7 @@ TEST_F(FileChoiceTest, keepsTheLastChosenNameForTheNextUse)
     const QString chosen = store.path();
     QStringList offeredNextTime;
     openSettings([&] {
-        choose([&](QFileDialog *dialog) {
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            TypeText(name, chosen);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        choose([&](QFileDialog *dialog) { confirmName(dialog, chosen); });
         Click(SetupForm1->BitBtn2);
     });
     openSettings([&] {

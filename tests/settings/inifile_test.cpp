@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <ostream>
 #include <QTemporaryDir>
 
 namespace {
@@ -201,16 +203,15 @@ TEST_F(IniFileTest, writingIntoAMissingFileCreatesNothing)
     EXPECT_FALSE(QFile::exists(path()));
 }
 
-TEST_F(IniFileTest, folderInPlaceOfTheFileFailsWithThePathInTheMessage)
+TEST_F(IniFileTest, folderInPlaceOfTheFileIsNoSettingsFileAndNothingIsWritten)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("qd1.ini")));
     IniFile ini(path());
-    try {
-        ini.writeString("sys", "dbpathname", "qd1.mdb");
-        FAIL() << "no error";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path()));
-    }
+    EXPECT_NO_THROW(ini.writeString("sys", "dbpathname", "qd1.mdb"));
+    EXPECT_NO_THROW(ini.writeValues("sys", {{"kontolookuplen", "15"}, {"ustsatz", "20"}}));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_TRUE(QDir(path()).isEmpty()) << "nothing is created in the folder";
+    EXPECT_EQ(ini.readString("sys", "dbpathname", "d"), QStringLiteral("d"));
 }
 
 TEST_F(IniFileTest, readOnlyFileFailsAndKeepsItsContent)
@@ -236,6 +237,90 @@ TEST_F(IniFileTest, garbageLinesAreKeptAndDoNotDisturbReading)
     EXPECT_EQ(ini.readInteger("sys", "ustsatz", 20), 20);
     ini.writeInteger("sys", "ustsatz", 20);
     EXPECT_EQ(fileContent(), QByteArray("\xEF\xBB\xBF[sys]\nno equals sign here\n\x01\x02 binary\nustsatz=20\n"));
+}
+
+TEST_F(IniFileTest, severalKeysAreWrittenInOneGoInTheOrderGivenAndLeaveNoTemporaryFile)
+{
+    writeFile("; Quorvadin\r\n[sys]\r\nustsatz=16\r\n[other]\r\nx=1\r\n");
+    IniFile(path()).writeValues("sys", {{"dbpathname", "qd1.mdb"}, {"kontolookuplen", "15"}, {"ustsatz", "20"}});
+    EXPECT_EQ(fileContent(),
+              QByteArray("; Quorvadin\r\n[sys]\r\nustsatz=20\r\ndbpathname=qd1.mdb\r\nkontolookuplen=15\r\n[other]\r\nx=1\r\n"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"qd1.ini"});
+}
+
+// A settings file as a Windows editor saves it: UTF-16 with its byte-order mark.
+struct Utf16Case
+{
+    const char *name;
+    bool bigEndian;
+};
+
+void PrintTo(const Utf16Case &c, std::ostream *os) { *os << c.name; }
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes += char(bigEndian ? u >> 8 : u & 0xFF);
+        bytes += char(bigEndian ? u & 0xFF : u >> 8);
+    }
+    return bytes;
+}
+
+class Utf16File : public IniFileTest, public ::testing::WithParamInterface<Utf16Case>
+{
+};
+
+TEST_P(Utf16File, isReadAndWrittenBackInUtf16)
+{
+    const bool be = GetParam().bigEndian;
+    writeFile(utf16(QStringLiteral("; Ä-Notiz\r\n[sys]\r\ndbpathname=Bücher\\daten.mdb\r\nustsatz=16\r\n"), be));
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("sys", "dbpathname", "d"), QStringLiteral("Bücher\\daten.mdb"));
+    EXPECT_EQ(ini.readInteger("sys", "ustsatz", 20), 16);
+
+    ini.writeValues("sys", {{"dbpathname", "Bücher\\neu.mdb"}, {"kontolookuplen", "15"}, {"ustsatz", "19"}});
+    EXPECT_EQ(fileContent(),
+              utf16(QStringLiteral("; Ä-Notiz\r\n[sys]\r\ndbpathname=Bücher\\neu.mdb\r\nustsatz=19\r\nkontolookuplen=15\r\n"), be));
+    EXPECT_EQ(ini.readString("sys", "dbpathname", "d"), QStringLiteral("Bücher\\neu.mdb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Utf16File,
+                         ::testing::Values(Utf16Case{"LittleEndian", false}, Utf16Case{"BigEndian", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, emptyUtf16FileGetsItsKeysInUtf16)
+{
+    writeFile(QByteArray("\xFF\xFE", 2));
+    IniFile(path()).writeValues("sys", {{"dbpathname", "qd1.mdb"}});
+    EXPECT_EQ(fileContent(), utf16(QStringLiteral("[sys]\ndbpathname=qd1.mdb\n"), false));
+}
+
+TEST_F(IniFileTest, valueInTheWindowsCodePageIsReadAsSuchAndWrittenBackInTheSameBytes)
+{
+    const QByteArray before = "[sys]\r\ndbpathname=B\xFC" "cher \x80.mdb\r\nustsatz=16\r\n";
+    writeFile(before);
+    IniFile ini(path());
+    const QString read = ini.readString("sys", "dbpathname", "d");
+    EXPECT_EQ(read, QStringLiteral("Bücher €.mdb"));
+    EXPECT_FALSE(read.contains(QChar(0xFFFD)));
+
+    // What the program writes back at every start: the same value, the same bytes.
+    ini.writeValues("sys", {{"dbpathname", read}, {"ustsatz", "16"}});
+    EXPECT_EQ(fileContent(), before);
+    ini.writeValues("sys", {{"dbpathname", QStringLiteral("Übung.mdb")}});
+    EXPECT_EQ(fileContent(), QByteArray("[sys]\r\ndbpathname=\xDC" "bung.mdb\r\nustsatz=16\r\n"));
+    EXPECT_EQ(ini.readString("sys", "dbpathname", "d"), QStringLiteral("Übung.mdb"));
+}
+
+TEST_F(IniFileTest, textWithoutAWindowsCodePageByteGoesInUtf8AndReadsBack)
+{
+    writeFile("[sys]\nnotiz=Gr\xFC\xDF" "e\n");
+    IniFile ini(path());
+    ini.writeValues("sys", {{"dbpathname", QStringLiteral("Buch \u20B9.mdb")}});
+    EXPECT_EQ(ini.readString("sys", "dbpathname", "d"), QStringLiteral("Buch \u20B9.mdb"));
+    EXPECT_EQ(ini.readString("sys", "notiz", "d"), QStringLiteral("Grüße"));
 }
 
 } // namespace

@@ -102,3 +102,39 @@ qint64 TestStore::addAccount(const QString &name)
     exec(QStringLiteral("INSERT INTO Art (Art) VALUES ('%1')").arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''"))));
     return query(QStringLiteral("SELECT max(ID) FROM Art")).at(0).at(0).toLongLong();
 }
+
+StoreLock::StoreLock(const QString &path)
+{
+    m_db = openOrFail(path, SQLITE_OPEN_READWRITE);
+    if (!m_db)
+        return;
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, &err) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot lock " << path.toStdString() << ": " << (err ? err : "?");
+        sqlite3_free(err);
+        return;
+    }
+    m_locked = true;
+}
+
+StoreLock::~StoreLock()
+{
+    release();
+    sqlite3_close(m_db);
+}
+
+void StoreLock::release()
+{
+    if (m_locked)
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    m_locked = false;
+}
+
+void StoreLock::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (m_db && sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        ADD_FAILURE() << "SQL failed: " << (err ? err : "?") << "\n" << sql.toStdString();
+        sqlite3_free(err);
+    }
+}

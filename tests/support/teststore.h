@@ -15,6 +15,24 @@ void ExecSql(const QString &path, const QString &sql);
 // The rows of a query, each a list of column values (NULL as an invalid QVariant).
 std::vector<std::vector<QVariant>> QuerySql(const QString &path, const QString &sql);
 
+// Another program's hold on a store: a second connection that takes the store's exclusive lock
+// (no other connection can read or write) until release() or destruction.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString &path);
+    ~StoreLock();
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+    void release();
+    // Runs SQL on the locking connection (inside its transaction while locked).
+    void exec(const QString &sql);
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_locked = false;
+};
+
 // A temporary folder with a fresh store "qd1.mdb" in it.
 class TestStore
 {

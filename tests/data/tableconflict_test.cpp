@@ -1,0 +1,158 @@
+// Two programs on one store: a post never overwrites unseen what the other wrote since the read.
+#include "tablefixture.h"
+
+#include "base/exceptions.h"
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+struct ConflictCase
+{
+    const char *name;
+    // What this program types into the booking.
+    std::function<void(Table &)> edit;
+    // What the other program wrote into the same column in between.
+    const char *otherWrite;
+    // The column as the store must still hold it: the other program's value.
+    const char *check;
+    QVariant othersValue;
+};
+
+void PrintTo(const ConflictCase &c, std::ostream *os) { *os << c.name; }
+
+// The booking both programs show: read by both before either writes.
+class TableConflict : public TableTest, public ::testing::WithParamInterface<ConflictCase>
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        key = store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+        other.setDatabaseName(store.path());
+        other.open();
+        otherAccounts.open();
+    }
+
+    Database other;
+    Table otherAccounts{&other, QStringLiteral("Art")};
+    qint64 key = 0;
+};
+
+const ConflictCase ConflictCases[] = {
+    {"Amount", [](Table &t) { t.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(70000); },
+     "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 50000", "SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen",
+     QVariant(qlonglong(50000))},
+    {"Text", [](Table &t) { t.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht")); },
+     "UPDATE Rechnungen SET Fima = 'Miete Mai'", "SELECT Fima FROM Rechnungen", QVariant(QStringLiteral("Miete Mai"))},
+    {"Date", [](Table &t) { t.fieldByName(QStringLiteral("Zahlungseingang"))->setAsDateTime(37750); },
+     "UPDATE Rechnungen SET Zahlungseingang = 37745", "SELECT Zahlungseingang FROM Rechnungen", QVariant(37745.0)},
+    {"Flag", [](Table &t) { t.fieldByName(QStringLiteral("netto"))->setAsBoolean(true); },
+     "UPDATE Rechnungen SET netto = 2", "SELECT netto FROM Rechnungen", QVariant(qlonglong(2))},
+    {"TextEmptiedByTheOther", [](Table &t) { t.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht")); },
+     "UPDATE Rechnungen SET Fima = NULL", "SELECT Fima FROM Rechnungen", QVariant()},
+};
+
+} // namespace
+
+TEST_P(TableConflict, postOverAnotherProgramsChangeFailsAndKeepsTheEdit)
+{
+    auto mine = makeJournal();
+    mine->open();
+    ASSERT_EQ(mine->recordCount(), 1);
+    store.exec(QString::fromUtf8(GetParam().otherWrite));
+
+    GetParam().edit(*mine);
+    try {
+        mine->post();
+        FAIL() << "the other program's change was overwritten";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Der Datensatz in Tabelle \"Rechnungen\" wurde seit dem Lesen von einem "
+                                              "anderen Benutzer geändert. Die Änderung wurde nicht gespeichert"));
+    }
+    EXPECT_EQ(mine->state(), DataSetState::Edit) << "the edit stays for the user to decide";
+    EXPECT_TRUE(mine->modified());
+    const QVariant stored = store.query(QString::fromUtf8(GetParam().check)).at(0).at(0);
+    EXPECT_EQ(stored.isValid(), GetParam().othersValue.isValid());
+    if (GetParam().othersValue.isValid()) {
+        EXPECT_EQ(stored, GetParam().othersValue);
+    }
+    mine->cancel();
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+}
+
+TEST_P(TableConflict, ownEditOfARowNobodyElseChangedIsWritten)
+{
+    // A flag left empty by another program counts as No and is no change of the other's.
+    store.exec(QStringLiteral("UPDATE Rechnungen SET netto = NULL, bar = NULL"));
+    auto mine = makeJournal();
+    mine->open();
+    GetParam().edit(*mine);
+    mine->post();
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+    // A second edit of the same row goes on from what the first one wrote.
+    mine->fieldByName(QStringLiteral("ArtRechnung"))->setAsInteger(3);
+    mine->post();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT ArtRechnung FROM Rechnungen")).at(0).at(0).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TableConflict, ::testing::ValuesIn(ConflictCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, twoProgramsPostingTheSameAmountLoseNoChangeSilently)
+{
+    store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+    Database other;
+    other.setDatabaseName(store.path());
+    other.open();
+    Table otherAccounts(&other, QStringLiteral("Art"));
+    auto first = makeJournal();
+    Table second(&other, QStringLiteral("Rechnungen"));
+    first->open();
+    second.open();
+
+    first->fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(50000);
+    first->post();
+    second.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(70000);
+    EXPECT_THROW(second.post(), EDatabaseError);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0).at(0).toLongLong(), 50000);
+
+    // Once the second program has read the row again, its change goes through.
+    second.cancel();
+    second.refresh();
+    second.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(70000);
+    second.post();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0).at(0).toLongLong(), 70000);
+}
+
+TEST_F(TableTest, editsOfDifferentFieldsOfOneRowMerge)
+{
+    store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Miete Mai'"));
+    mine->fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(70000);
+    mine->post();
+    const auto row = store.query(QStringLiteral("SELECT Fima, \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0);
+    EXPECT_EQ(row.at(0).toString(), QStringLiteral("Miete Mai"));
+    EXPECT_EQ(row.at(1).toLongLong(), 70000);
+}
+
+TEST_F(TableTest, postOfARowAnotherProgramDeletedFailsAndKeepsTheEdit)
+{
+    store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    store.exec(QStringLiteral("DELETE FROM Rechnungen"));
+    mine->fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht"));
+    try {
+        mine->post();
+        FAIL() << "posted into a deleted row";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Der Datensatz in Tabelle \"Rechnungen\" wurde von einem anderen Benutzer gelöscht"));
+    }
+    EXPECT_EQ(mine->state(), DataSetState::Edit);
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Pacht"));
+    EXPECT_TRUE(store.query(QStringLiteral("SELECT * FROM Rechnungen")).empty()) << "nothing is written back";
+}
