@@ -361,10 +361,7 @@ void TMainForm::LoadSettings()
 {
     // A row still being edited is settled first, so the reload never throws away a booking
     // or an account; an edit that cannot be stored stops the reload here.
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
-        KTArt1.post();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
-        KTRechnungen1.post();
+    PostPendingEdits();
 
     {
         IniFile ini(ProgDir + QStringLiteral("qd1.ini"));
@@ -429,6 +426,14 @@ void TMainForm::LoadSettings()
     KTArt2.open();
     KTRechnungen1.open();
     ApplyJournalFilter();
+}
+
+void TMainForm::PostPendingEdits()
+{
+    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+        KTArt1.post();
+    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+        KTRechnungen1.post();
 }
 
 void TMainForm::WriteSettings()

@@ -57,6 +57,9 @@ public:
     void LoadSettings();
     void WriteSettings();
     void CloseData();
+    // Stores a pending edit of the accounts table and of the journal; throws when one cannot
+    // be stored, leaving it pending.
+    void PostPendingEdits();
 
     // Period selection
     void ShowPeriod(PeriodMode mode);

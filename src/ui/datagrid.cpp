@@ -115,8 +115,11 @@ QString FitCellText(const QString &text, bool figure, const QFontMetrics &metric
 {
     if (!figure || metrics.horizontalAdvance(text) <= width)
         return text;
-    const int hash = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
-    return QString(std::max(1, width / hash), QLatin1Char('#'));
+    // As many as fit, measured as a row (advances are fractional), and at least one.
+    QString hashes(QLatin1Char('#'));
+    while (metrics.horizontalAdvance(hashes + QLatin1Char('#')) <= width)
+        hashes += QLatin1Char('#');
+    return hashes;
 }
 
 GridOptions DefaultGridOptions()

@@ -24,6 +24,9 @@ protected:
         QStylePainter painter(this);
         QStyleOptionFocusRect option;
         option.initFrom(this);
+        // The control takes the focus only from the keyboard, so the mark always shows (some
+        // styles draw it only after a keyboard focus change of the window).
+        option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
         option.rect = rect().adjusted(2, 2, -2, -2);
         option.backgroundColor = palette().color(QPalette::Button);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
