@@ -11,7 +11,15 @@ void CentreOnScreen(QWidget *window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QPoint centre = screen->geometry().center();
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    window->move(frame.topLeft());
+    QRect client = window->geometry();
+    if (frame != client) {
+        frame.moveCenter(centre);
+        window->move(frame.topLeft());
+    } else {
+        // Before the first show the frame is not known yet: the client area is centred.
+        client.moveCenter(centre);
+        window->setGeometry(client);
+    }
 }
