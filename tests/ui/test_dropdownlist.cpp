@@ -104,7 +104,7 @@ QImage textArea(const QString &text, int width, QRect *area)
     list->setGeometry(0, 0, width, 24);
     window.resize(width, 24);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QRect r = list->textRect();
     *area = QRect(r.left(), r.top(), QFontMetrics(list->font()).horizontalAdvance(text) + 1, r.height());
     return list->grab().toImage();
