@@ -4,8 +4,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3
-          libgtest-dev libbenchmark-dev fonts-liberation2 fontconfig xvfb poppler-utils xauth)
+# xvfb, xauth and the xcb platform plugin (qt6-qpa-plugins) carry the tests on a real display.
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libsqlite3-dev
+          sqlite3 libgtest-dev libbenchmark-dev fonts-liberation2 fontconfig xvfb poppler-utils xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

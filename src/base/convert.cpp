@@ -266,7 +266,10 @@ qint64 StrToCurrency(const QString &text)
 {
     qint64 value = 0;
     if (!tryStrToCurrency(text, value))
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Betrag").arg(text));
+        // The example shows the locale's separators: "12.50" is refused where the comma
+        // is the decimal separator, and the user should see at once what is expected.
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Betrag. Beispiel: %2")
+                                .arg(text, Formats().locale.toString(1234.56, 'f', 2)));
     return value;
 }
 

@@ -83,13 +83,14 @@ QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int to
     return label;
 }
 
-QComboBox *makeSelector(QWidget *parent, int left, int top, int width)
+// A pick-only selector: rows 16 pixels high, eight of them when dropped down.
+DropDownList *makeSelector(QWidget *parent, int left, int top, int width)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new DropDownList(parent);
     box->setFont(arialPixels(13));
-    box->setEditable(false);
     box->setGeometry(left, top, width, 24);
-    box->setMaxVisibleItems(8);
+    box->setItemHeight(16);
+    box->setDropDownRows(8);
     return box;
 }
 
@@ -205,13 +206,17 @@ void TMainForm::buildMenu()
 
 void TMainForm::buildPanels()
 {
+    // The grid is made first, so that it leads the window's focus chain.
+    DBGrid1 = new DataGrid(m_client);
+    DBGrid1->setGeometry(0, 96, 772, 369);
+
     Panel1 = new QFrame(m_client);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
 
     Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, arialPixels(13));
     ComboBox1 = makeSelector(Panel1, 48, 4, 137);
-    ComboBox1->setMaxVisibleItems(15);
+    ComboBox1->setDropDownRows(15);
     Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, arialPixels(13));
     Label2->resize(92, 16);
     Label4 = makeRightLabel(Panel1, QStringLiteral("Jahr"), 296, 8, 25, 13);
@@ -250,8 +255,6 @@ void TMainForm::buildPanels()
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setLineWidth(1);
 
-    DBGrid1 = new DataGrid(m_client);
-    DBGrid1->setGeometry(0, 96, 772, 369);
     DBNavigator1 = new RecordNavigator(Panel2);
     DBNavigator1->setGeometry(32, 8, 228, 25);
 
@@ -357,6 +360,8 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // The keyboard starts in the journal, whatever the start-up below makes of it.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
     if (QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -376,10 +381,7 @@ void TMainForm::LoadSettings()
 {
     // A row still being edited is settled first, so the reload never throws away a booking
     // or an account; an edit that cannot be stored stops the reload here.
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
-        KTArt1.post();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
-        KTRechnungen1.post();
+    PostPendingEdits();
 
     {
         IniFile ini(ProgDir + QStringLiteral("qd1.ini"));
@@ -447,6 +449,14 @@ void TMainForm::LoadSettings()
     KTRechnungen1.applyFilter(JournalFilterText(KontoIndex, KontenListe, PeriodFrom, PeriodTo));
     KTRechnungen1.open();
     showJournalFilter();
+}
+
+void TMainForm::PostPendingEdits()
+{
+    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+        KTArt1.post();
+    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+        KTRechnungen1.post();
 }
 
 void TMainForm::WriteSettings()
@@ -605,7 +615,8 @@ void TMainForm::LoadKonten()
     while (!KTArt1.eof()) {
         TKontoEintrag entry;
         entry.ID = KTArt1.fieldByName(QStringLiteral("ID"))->asInteger();
-        entry.Art = KTArt1.fieldByName(QStringLiteral("Art"))->asString().left(50);
+        entry.Art = KTArt1.fieldByName(QStringLiteral("Art"))->asString();
+        entry.Art = LeftCodePoints(entry.Art, 50);
         KontenListe.push_back(entry);
         KTArt1.next();
     }
@@ -613,7 +624,9 @@ void TMainForm::LoadKonten()
     KontenCount = qint32(KontenListe.size());
 
     ComboBox1->clear();
-    ComboBox1->setMaxVisibleItems(std::max(1, int(KontoLookupLen)));
+    ComboBox1->setDropDownRows(KontoLookupLen);
+    // The journal's account lookup offers the same list, so it opens as many rows.
+    DBGrid1->setColumnDropDownRows(2, KontoLookupLen);
     ComboBox1->addItem(QStringLiteral("*"));
     for (const TKontoEintrag &entry : KontenListe)
         ComboBox1->addItem(entry.Art);

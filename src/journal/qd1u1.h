@@ -8,6 +8,7 @@
 #include "data/datasource.h"
 #include "data/table.h"
 #include "ui/datagrid.h"
+#include "ui/dropdownlist.h"
 #include "ui/updown.h"
 
 class QAction;
@@ -34,7 +35,7 @@ public:
     // Controls
     QFrame *Panel1, *Panel2;
     QLabel *Label1, *Label2, *Label4, *Label5, *Label6, *Label8, *Label9;
-    QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
+    DropDownList *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
     UpDown *UpDown1, *UpDown2, *UpDown3;
     DataGrid *DBGrid1;
     RecordNavigator *DBNavigator1;
@@ -60,6 +61,9 @@ public:
     // "Datei > Beenden". True when the window has closed; a request while one is running is
     // dropped.
     bool EndRequested();
+    // Stores a pending edit of the accounts table and of the journal; throws when one cannot
+    // be stored, leaving it pending.
+    void PostPendingEdits();
 
     // Period selection
     void ShowPeriod(PeriodMode mode);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "ui/bitbtn.h"
+#include "ui/screenplacement.h"
 
 TInfoForm1 *InfoForm1 = nullptr;
 
@@ -93,6 +94,13 @@ TInfoForm1::TInfoForm1(QWidget *parent)
     BitBtn1 = new BitBtn(BitBtnKind::Ignore, Panel1);
     BitBtn1->setGeometry(152, 8, 91, 25);
     BitBtn1->setDefault(false);
+}
+
+void TInfoForm1::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        CentreOnScreen(this);
+    QDialog::setVisible(visible);
 }
 
 void TInfoForm1::showEvent(QShowEvent *event)

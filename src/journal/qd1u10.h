@@ -19,6 +19,9 @@ public:
 
     void FormShow();
 
+    // Centred on the screen at every show, not over the window that opened it.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     // The box has neither a default nor a cancel button: Escape does not close it.

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "ui/bitbtn.h"
+#include "ui/screenplacement.h"
 
 TErrorForm1 *ErrorForm1 = nullptr;
 
@@ -45,11 +46,24 @@ TErrorForm1::TErrorForm1(QWidget *parent)
     BitBtn1->setGeometry(88, 8, 75, 25);
 }
 
+void TErrorForm1::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        CentreOnScreen(this);
+    QDialog::setVisible(visible);
+}
+
 void TErrorForm1::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Panel1->setGeometry(0, height() - 41, width(), 41);
     FormShow();
+}
+
+void TErrorForm1::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Panel1->setGeometry(0, height() - 41, width(), 41);
 }
 
 void TErrorForm1::FormShow()

@@ -24,8 +24,13 @@ public:
 
     void FormShow();
 
+    // Centred on the screen at every show, not over the window that opened it.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    // The bottom panel follows the bottom edge of the resizable window.
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 extern TErrorForm1 *ErrorForm1;

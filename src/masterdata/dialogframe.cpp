@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QScreen>
 #include <climits>
 
 void SetUpDialogFrame(QDialog *dialog, const QString &caption, int clientWidth, int clientHeight)
@@ -65,15 +63,4 @@ QLineEdit *MakeDialogEdit(QWidget *parent, int left, int top, int width)
     edit->setMaxLength(INT_MAX);
     edit->setGeometry(left, top, width, 24);
     return edit;
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    QScreen *screen = window->parentWidget() ? window->parentWidget()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    window->move(area.center() - window->rect().center());
 }

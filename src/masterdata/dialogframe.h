@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "ui/screenplacement.h"
+
 class QDialog;
 class QFrame;
 class QLabel;
@@ -24,6 +26,3 @@ QFont ArialPixels(int pixels);
 // any length.
 QLabel *MakeDialogLabel(QWidget *parent, const QString &caption, int left, int top);
 QLineEdit *MakeDialogEdit(QWidget *parent, int left, int top, int width);
-
-// Centres a dialog on the screen it is about to open on (call before it becomes visible).
-void CentreOnScreen(QWidget *window);

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "base/convert.h"
+#include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
 #include "masterdata/dialogframe.h"
 #include "ui/bitbtn.h"
@@ -108,6 +109,11 @@ void TSetupForm1::BitBtn1Click()
     // The rate is converted first: a text that is no whole number must not leave the typed path
     // behind in the settings, where the next write would store it.
     const qint32 rate = StrToInt(Edit2->text());
+    // A pending booking or account belongs to the store now open: it is stored there before
+    // anything is taken. When it cannot be stored (a locked store), nothing is taken, the
+    // settings file is not written and the dialog stays open for another try.
+    if (MainForm)
+        MainForm->PostPendingEdits();
     DbPathName = Edit1->text();
     UstSatz = rate;
     Accepted = true;

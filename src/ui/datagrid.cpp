@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,12 +11,14 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 
 #include "base/exceptions.h"
 #include "data/field.h"
 #include "data/table.h"
 #include "ui/confirmation.h"
+#include "ui/dropdownlist.h"
 #include "ui/guard.h"
 
 namespace {
@@ -53,7 +56,71 @@ bool isEditing(const Table *table)
     return table->state() == DataSetState::Edit || table->state() == DataSetState::Insert;
 }
 
+// A number or a date: shown whole or not at all.
+bool isFigure(const Field *field)
+{
+    return isNumeric(field) || field->dataType() == FieldType::Date;
+}
+
+// Pixels between a cell's edges and its text.
+constexpr int kCellPadding = 2;
+
+// Holds an editor to a number of characters (code points): the line edit's own limit counts
+// UTF-16 units, which would take one character fewer per emoji, or cut one in half. What is
+// typed or pasted beyond the limit is dropped, the text around it stays as it was.
+class CharacterLimit : public QValidator
+{
+public:
+    CharacterLimit(QLineEdit *edit, int limit) : QValidator(edit), m_limit(limit), m_accepted(edit->text())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (CodePointCount(input) <= m_limit)
+            return Acceptable;
+        // What changed against the text last taken: the common ends stay, the middle is new.
+        const QString &old = m_accepted;
+        qsizetype head = 0;
+        while (head < old.size() && head < input.size() && old.at(head) == input.at(head))
+            ++head;
+        if (head > 0 && input.at(head - 1).isHighSurrogate())
+            --head;
+        qsizetype tail = 0;
+        while (tail < old.size() - head && tail < input.size() - head
+               && old.at(old.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+            ++tail;
+        if (tail > 0 && input.at(input.size() - tail).isLowSurrogate())
+            --tail;
+        const QString before = input.left(head);
+        const QString after = input.right(tail);
+        const int room = m_limit - CodePointCount(before) - CodePointCount(after);
+        if (room < 0)
+            return Invalid;
+        const QString inserted = LeftCodePoints(input.mid(head, input.size() - head - tail), room);
+        input = before + inserted + after;
+        pos = int(before.size() + inserted.size());
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+    QString m_accepted;
+};
+
 } // namespace
+
+QString FitCellText(const QString &text, bool figure, const QFontMetrics &metrics, int width)
+{
+    if (!figure || metrics.horizontalAdvance(text) <= width)
+        return text;
+    // As many as fit, measured as a row (advances are fractional), and at least one.
+    QString hashes(QLatin1Char('#'));
+    while (metrics.horizontalAdvance(hashes + QLatin1Char('#')) <= width)
+        hashes += QLatin1Char('#');
+    return hashes;
+}
 
 GridOptions DefaultGridOptions()
 {
@@ -136,6 +203,13 @@ void DataGrid::setColumnVisible(int index, bool visible)
     }
     updateScrollBars();
     viewport()->update();
+}
+
+void DataGrid::setColumnDropDownRows(int index, int rows)
+{
+    m_columns[size_t(index)].dropDownRows = rows;
+    if (m_combo && index == m_col)
+        m_combo->setDropDownRows(rows);
 }
 
 void DataGrid::setTitleFont(const QFont &font)
@@ -221,6 +295,18 @@ int DataGrid::visibleRowCount() const
 {
     const int pitch = rowHeight() + ((m_options & GridOption::RowLines) ? lineWidth() : 0);
     return std::max(1, (viewport()->height() - titleHeight()) / pitch);
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    Table *t = activeTable();
+    if (!t || row < 0 || row >= t->recordCount() || column < 0 || column >= columnCount())
+        return QString();
+    const Field *field = m_columns[size_t(column)].field;
+    if (!field)
+        return QString();
+    const QString text = field->displayTextOf(t->valueAt(row, field->index()));
+    return FitCellText(text, isFigure(field), QFontMetrics(font()), columnWidth(column) - 2 * kCellPadding);
 }
 
 QRect DataGrid::titleRect(int column) const
@@ -443,7 +529,8 @@ void DataGrid::paintTitles(QPainter &p)
         p.fillRect(r.adjusted(0, 0, lineWidth(), lineWidth()), pal.color(QPalette::Dark));
         drawFixedCell(p, r, pal);
         p.setPen(pal.color(QPalette::ButtonText));
-        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        // Left padding only: a short title in a narrow column ("netto" in 27 pixels) shows whole.
+        p.drawText(r.adjusted(kCellPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    m_columns[size_t(c)].title);
         p.restore();
     }
@@ -555,10 +642,10 @@ void DataGrid::paintCells(QPainter &p)
             const QColor fg = pal.color(highlight ? QPalette::HighlightedText : QPalette::Text);
             p.fillRect(r, bg);
             if (column.field) {
-                const QString text = column.field->displayTextOf(t->valueAt(row, column.field->index()));
                 p.setPen(fg);
                 const Qt::Alignment align = isNumeric(column.field) ? Qt::AlignRight : Qt::AlignLeft;
-                p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                p.drawText(r.adjusted(kCellPadding, 0, -kCellPadding, 0), align | Qt::AlignVCenter | Qt::TextSingleLine,
+                           cellText(row, c));
             }
             if (onDrawColumnCell) {
                 p.setBrush(bg);
@@ -683,7 +770,9 @@ void DataGrid::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if ((m_options & GridOption::Tabs) && !ctrl && !alt)
+        if (ctrl && !alt)
+            leaveByKeyboard(key == Qt::Key_Tab && !shift);
+        else if ((m_options & GridOption::Tabs) && !alt)
             tab(key == Qt::Key_Tab && !shift);
         return;
     case Qt::Key_Insert:
@@ -809,6 +898,23 @@ void DataGrid::tab(bool forward)
         moveColumn(forward ? firstVisibleColumn() : lastVisibleColumn());
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab: on to the next or the previous control of the window, as Tab
+// does elsewhere (Tab itself moves between columns). A typed value goes into its field first;
+// one that is refused keeps the focus here.
+void DataGrid::leaveByKeyboard(bool forward)
+{
+    commitEditor();
+    for (QWidget *w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus)
+            || !w->isEnabled() || !w->isVisibleTo(window()))
+            continue;
+        hideEditor();
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
 void DataGrid::insertRow()
 {
     Table *t = activeTable();
@@ -878,9 +984,11 @@ void DataGrid::showEditor(const QString &initialText, bool replace)
         return;
     ensureCurrentVisible();
     if (f->fieldKind() == FieldKind::Lookup) {
-        auto *combo = new QComboBox(viewport());
+        auto *combo = new DropDownList(viewport());
         combo->setFont(font());
         combo->setFrame(false);
+        combo->setItemHeight(16);
+        combo->setDropDownRows(m_columns[size_t(m_col)].dropDownRows);
         combo->setFocusPolicy(Qt::StrongFocus);
         Table *lookup = f->lookupDataSet();
         const Field *result = lookup ? lookup->findField(f->lookupResultField()) : nullptr;
@@ -907,7 +1015,7 @@ void DataGrid::showEditor(const QString &initialText, bool replace)
         edit->setFont(font());
         edit->setFrame(false);
         if (f->dataType() == FieldType::String && f->size() > 0)
-            edit->setMaxLength(f->size());
+            edit->setValidator(new CharacterLimit(edit, f->size()));
         edit->installEventFilter(this);
         if (replace) {
             edit->setText(initialText);

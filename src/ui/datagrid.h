@@ -10,8 +10,9 @@
 
 #include "data/datasource.h"
 
+class DropDownList;
 class Field;
-class QComboBox;
+class QFontMetrics;
 class QLineEdit;
 class QPainter;
 
@@ -46,8 +47,14 @@ struct GridColumn
     QString title;
     int width = -1;       // pixels; -1 takes the default for the field
     bool visible = true;
+    int dropDownRows = 7; // rows a lookup column's list shows when dropped down
     Field *field = nullptr; // resolved while the table is open
 };
+
+// What a cell of the given width shows of a value's text. A text is cut at the cell's edge, but
+// a figure (a number or a date) that does not fit shows as a row of "#": a cut figure would read
+// as a plausible smaller one.
+QString FitCellText(const QString &text, bool figure, const QFontMetrics &metrics, int width);
 
 class DataGrid : public QAbstractScrollArea, public DataLink
 {
@@ -66,6 +73,7 @@ public:
     void setColumnWidth(int index, int width);
     int columnWidth(int index) const;   // the effective width, default resolved
     void setColumnVisible(int index, bool visible);
+    void setColumnDropDownRows(int index, int rows);
 
     void setTitleFont(const QFont &font);
     QFont titleFont() const { return m_titleFont; }
@@ -76,7 +84,10 @@ public:
     void setSelectedIndex(int index);
     Field *selectedField() const;
 
-    // The cell editor, when one is open (a QLineEdit, or a QComboBox for a lookup column).
+    // The text a data cell shows at its column's present width.
+    QString cellText(int row, int column) const;
+
+    // The cell editor, when one is open (a QLineEdit, or a DropDownList for a lookup column).
     QWidget *editor() const;
     bool editorShown() const { return editor() != nullptr; }
 
@@ -148,6 +159,7 @@ private:
     void nextRow();
     void priorRow();
     void tab(bool forward);
+    void leaveByKeyboard(bool forward);
     void insertRow();
     void deleteRow();
     void cancelOrReset();
@@ -172,7 +184,7 @@ private:
     int m_topRow = 0;
     int m_hOffset = 0;
     QPointer<QLineEdit> m_lineEdit;
-    QPointer<QComboBox> m_combo;
+    QPointer<DropDownList> m_combo;
     bool m_editorModified = false;
     bool m_committing = false;
     bool m_forwarding = false; // a key passed on to the open editor

@@ -1,4 +1,5 @@
-// A vertical up-down button pair without a buddy: a position in a range, no wrapping.
+// A vertical up-down button pair without a buddy: a position in a range, no wrapping. With the
+// focus it shows a focus mark, and Up and Down step it as a click on the upper or lower half does.
 #pragma once
 
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QToolButton *m_up;

@@ -80,7 +80,8 @@ TEST_P(AmountTexts, convertToTenThousandthsInGermanFormat)
             StrToCurrency(text);
             FAIL() << "accepted " << c.text;
         } catch (const EConvertError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' ist kein gültiger Betrag").arg(text));
+            // The message says what is expected, in the German form the field reads.
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' ist kein gültiger Betrag. Beispiel: 1.234,56").arg(text));
         }
     }
 }
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"LeadingComma", ",5", 5000}, AmountCase{"TrailingComma", "5,", 50000},
         AmountCase{"Word", "abc", std::nullopt}, AmountCase{"Empty", "", std::nullopt},
         AmountCase{"PointAsDecimal", "12.5", std::nullopt},
+        AmountCase{"PointBeforeCents", "12.50", std::nullopt},
         AmountCase{"MisplacedGroup", "1.23,4", std::nullopt},
         AmountCase{"GroupAfterComma", "1,234.5", std::nullopt},
         AmountCase{"TwoCommas", "1,2,3", std::nullopt},

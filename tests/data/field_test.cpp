@@ -173,3 +173,58 @@ INSTANTIATE_TEST_SUITE_P(, StoredAmountTexts,
                       StoredAmountCase{"LargestOfTheColumn", 9999999999900, "999.999.999,99 €"},
                       StoredAmountCase{"TieBelowAHundredBillion", 999999999999950, "100.000.000.000,00 €"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- cutting by characters --------------------------------------------------------------------
+
+namespace {
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+
+struct CutCase
+{
+    const char *name;
+    QString typed;
+    QString stored;
+};
+
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.name << ": " << c.typed.size() << " units typed";
+}
+
+class CharacterCutTest : public FieldTest, public ::testing::WithParamInterface<CutCase>
+{
+};
+
+TEST_P(CharacterCutTest, textIsCutToFiftyCharactersNeverInsideOne)
+{
+    const CutCase &c = GetParam();
+    field("Fima")->setAsString(c.typed);
+    journal->post();
+    EXPECT_EQ(field("Fima")->asString(), c.stored);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen")).at(0).at(0).toString(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CharacterCutTest,
+    ::testing::Values(
+        CutCase{"emojiAsTheFiftiethCharacterStays", QString(49, QLatin1Char('a')) + kEmoji,
+                QString(49, QLatin1Char('a')) + kEmoji},
+        CutCase{"emojiAsTheFiftyFirstCharacterGoes", QString(50, QLatin1Char('a')) + kEmoji,
+                QString(50, QLatin1Char('a'))},
+        CutCase{"emojisCountOnceEach", QString(10, kEmoji.at(0)).replace(kEmoji.at(0), kEmoji) + QString(45, QLatin1Char('b')),
+                QString(10, kEmoji.at(0)).replace(kEmoji.at(0), kEmoji) + QString(40, QLatin1Char('b'))},
+        CutCase{"umlautsAreSingleUnitsAnyway", QString(55, QChar(0x00E4)), QString(50, QChar(0x00E4))}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CodePoints, aLoneSurrogateCountsAsOneCharacterAndIsNotJoinedToItsNeighbour)
+{
+    const QString lone = QString(QChar(0xD83D)) + QStringLiteral("ab");
+    EXPECT_EQ(CodePointCount(lone), 3);
+    EXPECT_EQ(LeftCodePoints(lone, 1), QString(QChar(0xD83D)));
+    EXPECT_EQ(CodePointCount(QStringLiteral("x") + kEmoji + QStringLiteral("y")), 3);
+    EXPECT_EQ(LeftCodePoints(QStringLiteral("x") + kEmoji + QStringLiteral("y"), 2), QStringLiteral("x") + kEmoji);
+    EXPECT_EQ(LeftCodePoints(QStringLiteral("abc"), 0), QString());
+}
+
+} // namespace

@@ -313,6 +313,28 @@ TEST_F(MainWindowTest, accountSelectorListsTableOrderWithNamesCutTo50)
         QStringLiteral("[ArtRechnung]=%1 and").arg(KontenListe[3].ID)));
 }
 
+TEST_F(MainWindowTest, accountNamesAreCutByCharactersSoAnEmojiStaysWhole)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    store.addAccount(QString(49, QLatin1Char('x')) + emoji + QStringLiteral("zu viel"));
+    start();
+    EXPECT_EQ(MainForm->ComboBox1->itemText(2), QString(49, QLatin1Char('x')) + emoji);
+    EXPECT_EQ(KontenListe[1].Art, QString(49, QLatin1Char('x')) + emoji);
+}
+
+TEST_F(MainWindowTest, anAmountTooWideForTheNetColumnShowsAsHashesNotAsASmallerFigure)
+{
+    store.addBooking(QStringLiteral("Grosskunde"), 1, 37750, 37750, 12345678900); // 1.234.567,89
+    store.addBooking(QStringLiteral("Storno"), 1, 37750, 37750, -12345600);       // -1.234,56
+    writeIni("");
+    start(QDate(2003, 5, 22));
+    ASSERT_EQ(journalRows(), 2);
+    const QString big = MainForm->DBGrid1->cellText(0, 6);
+    EXPECT_FALSE(big.isEmpty());
+    EXPECT_EQ(big, QString(big.size(), QLatin1Char('#')));
+    EXPECT_EQ(MainForm->DBGrid1->cellText(1, 6), QStringLiteral("-1.234,56 €"));
+}
+
 TEST_F(MainWindowTest, manyAccountsAllFindTheirEntry)
 {
     QString sql;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include "journal/qd1u1.h"
 #include "journal/qd1u10.h"
 #include "journal/qd1u11.h"
 #include "support/appfixture.h"
@@ -102,6 +105,73 @@ TEST(AboutBox, theEmblemIs128PixelsSquareAndNotBlank)
     const QImage emblem = AbacusEmblem();
     EXPECT_EQ(emblem.size(), QSize(128, 128));
     EXPECT_NE(emblem.pixelColor(64, 35), QColor(Qt::white));
+}
+
+// --- placing and resizing ----------------------------------------------------------------
+
+// The program's windows with the main window small and in a corner, far from the screen's
+// centre, so that a window centred over it and one centred on the screen stand apart.
+class PlacementTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        writeIni("");
+        start();
+        MainForm->setGeometry(0, 0, 300, 200);
+        ProcessEvents();
+        screenCentre = MainForm->screen()->geometry().center();
+        ASSERT_GT((MainForm->frameGeometry().center() - screenCentre).manhattanLength(), 100);
+    }
+
+    // Where the window stands while it is shown modally.
+    static QPoint centreWhileShown(QDialog *window)
+    {
+        QPoint centre;
+        AnswerNextModal([&](QWidget *modal) {
+            centre = modal->frameGeometry().center();
+            modal->close();
+        });
+        window->exec();
+        return centre;
+    }
+
+    QPoint screenCentre;
+};
+
+TEST_F(PlacementTest, theMessageFormOpensCentredOnTheScreenEveryTime)
+{
+    ErrorForm1->ErrorIndex = 4;
+    EXPECT_LE((centreWhileShown(ErrorForm1) - screenCentre).manhattanLength(), 2);
+    ErrorForm1->move(0, 0);
+    EXPECT_LE((centreWhileShown(ErrorForm1) - screenCentre).manhattanLength(), 2) << "also after it was moved";
+}
+
+TEST_F(PlacementTest, theAboutBoxOpensCentredOnTheScreen)
+{
+    EXPECT_LE((centreWhileShown(InfoForm1) - screenCentre).manhattanLength(), 2);
+}
+
+TEST(MessageForm, theBottomPanelFollowsTheBottomEdgeWhenResizedOrMaximised)
+{
+    TErrorForm1 form;
+    form.ErrorIndex = 3;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - 41, form.width(), 41));
+
+    form.resize(500, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 259, 500, 41));
+    EXPECT_EQ(form.BitBtn1->geometry(), QRect(88, 8, 75, 25)) << "the button keeps its place in the panel";
+
+    form.showMaximized();
+    QApplication::processEvents();
+    QTest::qWait(50);
+    ASSERT_GT(form.height(), 300);
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - 41, form.width(), 41));
+    form.close();
 }
 
 } // namespace

@@ -310,4 +310,22 @@ TEST_F(AccountsDialogOrderTest, anAccountInsertedAboveOthersStandsInKeyOrderAfte
     EXPECT_EQ(KontenListe.back().ID, KontenListe[1].ID + 1);
 }
 
+TEST_F(AccountsDialogTest, ctrlTabTakesTheFocusFromTheGridToTheOkButton)
+{
+    writeIni("");
+    start();
+    QWidget *focusAfter = nullptr;
+    openAccounts([&] {
+        KontoForm->activateWindow();
+        QTest::qWaitForWindowActive(KontoForm);
+        KontoForm->DBGrid1->setFocus(Qt::TabFocusReason);
+        ProcessEvents();
+        QTest::keyClick(KontoForm->DBGrid1, Qt::Key_Tab, Qt::ControlModifier);
+        focusAfter = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(focusAfter, KontoForm->BitBtn1);
+    EXPECT_FALSE(KontoForm->isVisible()) << "Enter on the OK button closed the dialog";
+}
+
 } // namespace

@@ -182,6 +182,86 @@ TEST_F(SettingsDialogTest, aNewPathSwitchesToThatStore)
     EXPECT_EQ(MainForm->ComboBox1->itemText(2), QStringLiteral("Nur im anderen Bestand"));
 }
 
+TEST_F(SettingsDialogTest, aPendingBookingThatCannotBeStoredKeepsTheDialogOpenAndTakesNothing)
+{
+    writeIni("");
+    TestStore other;
+    const qint64 id = store.addBooking(QStringLiteral("alt"), 1, 37750, 37750, 500);
+    store.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rechnungen "
+                              "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    start();
+    ASSERT_EQ(MainForm->KTRechnungen1.recordCount(), 1);
+    MainForm->KTRechnungen1.edit();
+    MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    const QByteArray iniBefore = readIni();
+
+    bool stayedOpen = false;
+    QString pathShown, rateShown, pathInMemory;
+    qint32 rateInMemory = 0;
+    QByteArray iniAfterRefusal;
+    QStringList messagesAfterRefusal;
+    openSettings([&] {
+        TypeInto(SetupForm1->Edit1, other.path());
+        TypeInto(SetupForm1->Edit2, QStringLiteral("7"));
+        Click(SetupForm1->BitBtn1);
+        ProcessEvents();
+        stayedOpen = SetupForm1->isVisible();
+        pathShown = SetupForm1->Edit1->text();
+        rateShown = SetupForm1->Edit2->text();
+        pathInMemory = DbPathName;
+        rateInMemory = UstSatz;
+        iniAfterRefusal = readIni();
+        messagesAfterRefusal = messages;
+        // Another try once the store takes the booking again.
+        store.exec(QStringLiteral("DROP TRIGGER refuse"));
+        Click(SetupForm1->BitBtn1);
+    });
+
+    ASSERT_EQ(messagesAfterRefusal.size(), 1);
+    EXPECT_TRUE(messagesAfterRefusal[0].contains(QStringLiteral("gesperrt"))) << messagesAfterRefusal[0].toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(pathShown, other.path());
+    EXPECT_EQ(rateShown, QStringLiteral("7"));
+    EXPECT_EQ(pathInMemory, QStringLiteral("qd1.mdb")) << "nothing taken while the booking is pending";
+    EXPECT_EQ(rateInMemory, 20);
+    EXPECT_EQ(iniAfterRefusal, iniBefore);
+
+    // The second OK stored the booking in the store it belongs to, then took the values.
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(SetupForm1->Accepted);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen WHERE ID=%1").arg(id)).at(0).at(0).toString(),
+              QStringLiteral("neu"));
+    EXPECT_TRUE(other.query(QStringLiteral("SELECT Fima FROM Rechnungen")).empty());
+    EXPECT_EQ(UstSatz, 7);
+    EXPECT_TRUE(readIni().contains(("dbpathname=" + other.path() + "\n").toUtf8()));
+    EXPECT_EQ(MainForm->qdDb1.databaseName(), other.path());
+}
+
+TEST_F(SettingsDialogTest, cancelAfterARefusedPostLeavesTheBookingPendingAndTheSettingsAsTheyWere)
+{
+    writeIni("[sys]\nustsatz=16\n");
+    store.addBooking(QStringLiteral("alt"), 1, 37750, 37750, 500);
+    store.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rechnungen "
+                              "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    start();
+    MainForm->KTRechnungen1.edit();
+    MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    const QByteArray iniBefore = readIni();
+    openSettings([] {
+        TypeInto(SetupForm1->Edit2, QStringLiteral("7"));
+        Click(SetupForm1->BitBtn1);
+        ProcessEvents();
+        Click(SetupForm1->BitBtn2);
+    });
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(SetupForm1->Accepted);
+    EXPECT_EQ(UstSatz, 16);
+    EXPECT_EQ(UstRate, 0.16f);
+    EXPECT_EQ(readIni(), iniBefore);
+    EXPECT_EQ(MainForm->KTRechnungen1.state(), DataSetState::Edit);
+    EXPECT_EQ(MainForm->KTRechnungen1.fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("neu"));
+}
+
 struct RateCase
 {
     const char *name;

@@ -1,8 +1,12 @@
 // The event guard, the standard error text and the up-down button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "base/exceptions.h"
 #include "ui/guard.h"
@@ -75,6 +79,89 @@ TEST_F(GuardTest, anErrorInAnUpDownHandlerIsShownAndThePositionStaysMoved)
     QTest::mouseClick(updown.upButton(), Qt::LeftButton);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("'' ist kein gültiger Integerwert."));
+}
+
+// --- the up-down button by keyboard ------------------------------------------------------------
+
+// A window with an up-down button and an edit box beside it, the up-down focused.
+class UpDownKeysTest : public GuardTest
+{
+protected:
+    void SetUp() override
+    {
+        GuardTest::SetUp();
+        auto *layout = new QVBoxLayout(&window);
+        updown = new UpDown(&window);
+        updown->setFixedSize(16, 24);
+        updown->setRange(0, 3);
+        beside = new QLineEdit(&window);
+        layout->addWidget(updown);
+        layout->addWidget(beside);
+        updown->onClick = [this](UpDownButton b) { clicks.push_back(b); };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        updown->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(updown->hasFocus());
+    }
+
+    QWidget window;
+    UpDown *updown = nullptr;
+    QLineEdit *beside = nullptr;
+    std::vector<UpDownButton> clicks;
+};
+
+TEST_F(UpDownKeysTest, upAndDownStepAsAClickOnTheHalvesDoesAndStopAtTheEnds)
+{
+    updown->setPosition(2);
+    QTest::keyClick(updown, Qt::Key_Up);
+    EXPECT_EQ(updown->position(), 3);
+    QTest::keyClick(updown, Qt::Key_Up);
+    EXPECT_EQ(updown->position(), 3) << "no wrapping";
+    QTest::keyClick(updown, Qt::Key_Down);
+    QTest::keyClick(updown, Qt::Key_Down);
+    EXPECT_EQ(updown->position(), 1);
+    EXPECT_EQ(clicks, std::vector<UpDownButton>({UpDownButton::Up, UpDownButton::Down, UpDownButton::Down}));
+}
+
+TEST_F(UpDownKeysTest, theFocusStaysForTheNextKeyWhenTheHandlerHandsItOn)
+{
+    updown->onClick = [this](UpDownButton b) {
+        clicks.push_back(b);
+        beside->setFocus(Qt::OtherFocusReason); // as the period selectors' handlers do
+    };
+    QTest::keyClick(updown, Qt::Key_Up);
+    EXPECT_TRUE(updown->hasFocus());
+    QTest::keyClick(updown, Qt::Key_Up);
+    EXPECT_EQ(updown->position(), 2);
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UpDownKeysTest, otherKeysAndKeysWithModifiersDoNotStep)
+{
+    QTest::keyClick(updown, Qt::Key_Right);
+    QTest::keyClick(updown, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(updown, Qt::Key_PageUp);
+    EXPECT_EQ(updown->position(), 0);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UpDownKeysTest, showsAFocusMarkOnlyWhileItHasTheFocus)
+{
+    auto picture = [this] {
+        updown->repaint();
+        return updown->grab().toImage();
+    };
+    const QImage focused = picture();
+    beside->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(updown->hasFocus());
+    const QImage unfocused = picture();
+    EXPECT_NE(focused, unfocused);
+    updown->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(picture(), focused);
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+// What the grid's cells and titles show at the widths they have, the cell editor's length limit,
+// and the keys that take the focus out of the grid.
+#include "test_datagrid_fixture.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+
+#include "ui/dropdownlist.h"
+
+namespace {
+
+QFont arialPixels(int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+// --- figures that do not fit -----------------------------------------------------------------
+
+struct FitCase
+{
+    const char *name;
+    const char *text;
+    bool figure;
+    int room; // pixels beyond (or short of) the text's own width
+    bool shownAsIs;
+};
+
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.name << ": \"" << c.text << "\", room " << c.room;
+}
+
+class FitCellTextTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(FitCellTextTest, aFigureShowsWholeOrAsARowOfHashesAndATextAsItIs)
+{
+    const FitCase &c = GetParam();
+    const QFontMetrics fm(arialPixels(11));
+    const QString text = QString::fromUtf8(c.text);
+    const int width = fm.horizontalAdvance(text) + c.room;
+    const QString shown = FitCellText(text, c.figure, fm, width);
+    if (c.shownAsIs) {
+        EXPECT_EQ(shown, text);
+        return;
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QString(shown.size(), QLatin1Char('#')));
+    EXPECT_LE(fm.horizontalAdvance(shown), width) << "the hashes fill the cell, no more";
+    EXPECT_GT(fm.horizontalAdvance(shown + QLatin1Char('#')), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, FitCellTextTest,
+    ::testing::Values(FitCase{"amountWithRoomToSpare", "-1.234,56 €", true, 10, true},
+                      FitCase{"amountThatJustFits", "1.234.567,89 €", true, 0, true},
+                      FitCase{"amountOnePixelTooWide", "1.234.567,89 €", true, -1, false},
+                      FitCase{"negativeAmountTooWide", "-1.234.567,89 €", true, -20, false},
+                      FitCase{"dateTooWide", "22.05.2003", true, -5, false},
+                      FitCase{"textTooWideIsLeftToTheCut", "Ein sehr langer Firmenname", false, -40, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class GridCellsTest : public GridTest
+{
+protected:
+    void startWithJournalFonts()
+    {
+        start();
+        grid->setFont(arialPixels(11));
+        grid->setTitleFont(arialPixels(11));
+    }
+
+    QImage cellImage(int row, int column)
+    {
+        grid->viewport()->repaint();
+        return grid->viewport()->grab(grid->cellRect(row, column)).toImage();
+    }
+};
+
+TEST_F(GridCellsTest, anAmountWiderThanItsColumnShowsAsHashesUntilTheColumnIsWidened)
+{
+    store.addBooking(QStringLiteral("Grosskunde"), 1, 37742, 37742, 12345678900);  // 1.234.567,89
+    store.addBooking(QStringLiteral("Storno"), 1, 37742, 37742, -12345600);        // -1.234,56
+    store.addBooking(QStringLiteral("Anderer"), 1, 37742, 37742, 98765432100);    // 9.876.543,21
+    startWithJournalFonts();
+    other->setFocus(); // no highlighted cell
+
+    const QString big = grid->cellText(0, ColBetrag);
+    EXPECT_FALSE(big.isEmpty());
+    EXPECT_EQ(big, QString(big.size(), QLatin1Char('#')));
+    EXPECT_EQ(grid->cellText(1, ColBetrag), QStringLiteral("-1.234,56 €")) << "a figure that fits keeps its sign";
+    EXPECT_EQ(cellImage(0, ColBetrag), cellImage(2, ColBetrag))
+        << "two different amounts that do not fit must look the same, not like two smaller figures";
+
+    grid->setColumnWidth(ColBetrag, 120);
+    EXPECT_EQ(grid->cellText(0, ColBetrag), QStringLiteral("1.234.567,89 €"));
+    EXPECT_NE(cellImage(0, ColBetrag), cellImage(2, ColBetrag));
+}
+
+TEST_F(GridCellsTest, aTextWiderThanItsColumnIsCutNotHidden)
+{
+    const QString name = QStringLiteral("Ein sehr langer Firmenname für eine schmale Spalte");
+    store.addBooking(name, 1, 37742, 37742, 100);
+    startWithJournalFonts();
+    grid->setColumnWidth(ColFima, 40);
+    EXPECT_EQ(grid->cellText(0, ColFima), name);
+}
+
+TEST_F(GridCellsTest, aShortTitleInANarrowColumnShowsWhole)
+{
+    store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 100);
+    startWithJournalFonts();
+    const QFontMetrics fm(arialPixels(11));
+    ASSERT_LE(fm.horizontalAdvance(QStringLiteral("netto")) + 2, 27) << "the title has room at 27 pixels";
+
+    auto titleImage = [&] {
+        grid->viewport()->repaint();
+        const QRect r = grid->titleRect(ColNetto);
+        // The title's text area: from the left edge up to the border line on the right.
+        return grid->viewport()->grab(QRect(r.left(), r.top(), 26, r.height() - 1)).toImage();
+    };
+    const QImage narrow = titleImage();
+    grid->setColumnWidth(ColNetto, 60);
+    EXPECT_EQ(narrow, titleImage()) << "\"netto\" is cut at 27 pixels";
+}
+
+// --- the cell editor's length limit ----------------------------------------------------------
+
+void typeText(const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+}
+
+TEST_F(GridCellsTest, theEditorTakesFiftyCharactersAnEmojiCountingAsOne)
+{
+    const qint64 id = store.addBooking(QStringLiteral("alt"), 1, 37742, 37742, 100);
+    start();
+    grid->setSelectedIndex(ColFima);
+    type(QString(49, QLatin1Char('a')));
+    ASSERT_TRUE(grid->editorShown());
+    auto *edit = static_cast<QLineEdit *>(grid->editor());
+    typeText(kEmoji);
+    EXPECT_EQ(edit->text(), QString(49, QLatin1Char('a')) + kEmoji);
+    typeText(QStringLiteral("b"));
+    typeText(kEmoji);
+    EXPECT_EQ(edit->text(), QString(49, QLatin1Char('a')) + kEmoji) << "nothing beyond fifty characters";
+
+    key(Qt::Key_Return);
+    journal->post();
+    EXPECT_EQ(stored(id, QStringLiteral("Fima")).toString(), QString(49, QLatin1Char('a')) + kEmoji);
+}
+
+TEST_F(GridCellsTest, textPastedBeyondTheLimitIsCutAndTheTextAroundItStays)
+{
+    store.addBooking(QStringLiteral("alt"), 1, 37742, 37742, 100);
+    start();
+    grid->setSelectedIndex(ColFima);
+    type(QString(46, QLatin1Char('a')));
+    auto *edit = static_cast<QLineEdit *>(grid->editor());
+    ASSERT_NE(edit, nullptr);
+    edit->setCursorPosition(10);
+    edit->insert(QStringLiteral("XY") + kEmoji + QStringLiteral("Z!"));
+    EXPECT_EQ(edit->text(), QString(10, QLatin1Char('a')) + QStringLiteral("XY") + kEmoji + QStringLiteral("Z")
+                                + QString(36, QLatin1Char('a')));
+    EXPECT_EQ(edit->cursorPosition(), 10 + 5);
+    // At the limit a paste inserts nothing and changes nothing.
+    edit->setCursorPosition(0);
+    const QString full = edit->text();
+    edit->insert(QStringLiteral("neu"));
+    EXPECT_EQ(edit->text(), full);
+}
+
+// --- leaving the grid by keyboard --------------------------------------------------------------
+
+class GridLeavingTest : public GridTest
+{
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 10000);
+        store.addBooking(QStringLiteral("Zwei"), 1, 37742, 37742, 10000);
+    }
+
+    // A control after the grid (the fixture's edit box) and one made after it, which the focus
+    // chain puts before the grid once it wraps.
+    void startWithNeighbours()
+    {
+        start();
+        before = new QLineEdit(window.get());
+        window->layout()->addWidget(before);
+        before->show();
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+
+    QLineEdit *before = nullptr;
+};
+
+TEST_F(GridLeavingTest, ctrlTabGoesToTheNextControlAndCtrlShiftTabToThePreviousOne)
+{
+    startWithNeighbours();
+    grid->setSelectedIndex(ColZahlungseingang);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(grid->selectedIndex(), ColZahlungseingang) << "the grid's column stays";
+    EXPECT_EQ(journal->recNo(), 0);
+
+    grid->setFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    grid->setFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "Ctrl+Shift+Tab may also come as Tab with Shift";
+
+    grid->setFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Tab alone still moves between columns";
+    EXPECT_EQ(grid->selectedIndex(), ColBetrag);
+}
+
+TEST_F(GridLeavingTest, ctrlTabFromAnOpenEditorTakesTheTypedTextIntoTheRow)
+{
+    startWithNeighbours();
+    grid->setSelectedIndex(ColFima);
+    type(QStringLiteral("Neu"));
+    ASSERT_TRUE(grid->editorShown());
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_FALSE(grid->editorShown());
+    EXPECT_EQ(journal->state(), DataSetState::Edit);
+    EXPECT_EQ(journal->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Neu"));
+}
+
+TEST_F(GridLeavingTest, aRefusedValueKeepsTheFocusInTheGridWithItsEditor)
+{
+    startWithNeighbours();
+    grid->setSelectedIndex(ColBetrag);
+    type(QStringLiteral("12.50"));
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("'12.50' ist kein gültiger Betrag. Beispiel: 1.234,56.")});
+    ASSERT_TRUE(grid->editorShown());
+    EXPECT_EQ(QApplication::focusWidget(), grid->editor());
+    EXPECT_EQ(static_cast<QLineEdit *>(grid->editor())->text(), QStringLiteral("12.50"));
+}
+
+TEST_F(GridLeavingTest, withoutTabsInTheOptionsCtrlTabLeavesAsWell)
+{
+    startWithNeighbours();
+    setOption(GridOption::Tabs, false);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+}
+
+// --- the lookup list ----------------------------------------------------------------------
+
+TEST_F(GridTest, theAccountLookupOpensWithTheColumnsRowCount)
+{
+    for (const char *name : {"Miete", "Telefon", "Porto", "Buero", "Reise"})
+        store.addAccount(QString::fromLatin1(name));
+    store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 100);
+    start();
+    grid->setColumnDropDownRows(ColKonto, 2);
+    grid->setSelectedIndex(ColKonto);
+    key(Qt::Key_F2);
+    auto *list = dynamic_cast<DropDownList *>(grid->editor());
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(list->count(), 6);
+    EXPECT_EQ(list->view()->viewport()->height(), 2 * 16);
+    list->hidePopup();
+}
+
+} // namespace
