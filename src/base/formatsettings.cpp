@@ -174,3 +174,18 @@ QString CurrencyFieldText(qint64 tenThousandths)
 {
     return currencyText(tenThousandths, Formats().currencyDecimals);
 }
+
+QString CurrencyEditText(qint64 tenThousandths)
+{
+    const FormatSettings &f = Formats();
+    const bool negative = tenThousandths < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
+    QString fraction = QString::number(qulonglong(magnitude % 10000)).rightJustified(4, QLatin1Char('0'));
+    const int decimals = std::clamp(f.currencyDecimals, 0, 4);
+    while (fraction.size() > decimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = (negative ? QStringLiteral("-") : QString()) + QString::number(qulonglong(magnitude / 10000));
+    if (!fraction.isEmpty())
+        text += f.locale.decimalPoint() + fraction;
+    return text;
+}

@@ -37,6 +37,10 @@ QString LongMonthName(int month1);            // 1..12
 QString MoneyText(qint64 tenThousandths);
 // Display text of a currency field: currency format, the locale's currency decimals.
 QString CurrencyFieldText(qint64 tenThousandths);
+// Starting text of a currency field's editor: the stored value itself, unrounded, with no
+// grouping and no symbol; at least the locale's currency decimals, more where the value has
+// them ("1234,50", "2,675").
+QString CurrencyEditText(qint64 tenThousandths);
 // A binary fraction would be rounded twice; callers convert to the exact count first.
 template<std::floating_point T> QString MoneyText(T) = delete;
 template<std::floating_point T> QString CurrencyFieldText(T) = delete;

@@ -375,7 +375,7 @@ QString Field::editText() const
     if (!v.isValid())
         return QString();
     if (m_type == FieldType::Currency)
-        return plainLocale().toString(v.toDouble(), 'f', Formats().currencyDecimals);
+        return CurrencyEditText(isIntegral(v) ? qint64(v.toLongLong()) : currencyFromDouble(v.toDouble()));
     return displayTextOf(v);
 }
 

@@ -73,6 +73,10 @@ TEST_P(FieldTexts, showValuesInTheirCellAndEditorTexts)
     f->setValue(GetParam().value);
     EXPECT_EQ(f->displayText(), QString::fromUtf8(GetParam().display));
     EXPECT_EQ(f->editText(), QString::fromUtf8(GetParam().edit));
+    // What the editor starts with is taken back as the same value.
+    const QVariant before = f->value();
+    f->setText(f->editText());
+    EXPECT_EQ(f->value(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FieldTexts,
@@ -80,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(, FieldTexts,
                       TextCase{"Integer", "ArtRechnung", QVariant(-12), "-12", "-12"},
                       TextCase{"Date", "Zahlungseingang", QVariant(37742.0), "01.05.2003", "01.05.2003"},
                       TextCase{"Amount", "Rechnungsbetrag Netto", QVariant(1234.5), "1.234,50 €", "1234,50"},
+                      // The editor starts from the stored value itself: opening it and leaving
+                      // changes no digit, and no binary fraction tips the last one.
+                      TextCase{"AmountWithATenthOfACent", "Rechnungsbetrag Netto", QVariant(2.675), "2,68 €", "2,675"},
+                      TextCase{"NegativeAmountOfFourPlaces", "Rechnungsbetrag Netto", QVariant(-0.0015), "0,00 €",
+                               "-0,0015"},
+                      TextCase{"LargestAmountOfTheColumn", "Rechnungsbetrag Netto", QVariant(999999999.99),
+                               "999.999.999,99 €", "999999999,99"},
                       TextCase{"True", "netto", QVariant(true), "True", "True"},
                       TextCase{"False", "netto", QVariant(false), "False", "False"}),
     [](const auto &info) { return std::string(info.param.name); });
