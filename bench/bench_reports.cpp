@@ -8,16 +8,16 @@
 
 #include "benchstore.h"
 
+#include "app/appwindows.h"
 #include "base/datetime.h"
 #include "base/formatsettings.h"
-#include "journal/appwindows.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "reports/qd1u4.h"
 #include "reports/qd1u7.h"
 #include "reports/qd1u8.h"
+#include "session/sharedstate.h"
 #include "ui/guard.h"
 #include "ui/updown.h"
 

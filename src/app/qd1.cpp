@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/appwindows.h"
 #include "base/formatsettings.h"
-#include "journal/appwindows.h"
 #include "journal/qd1u1.h"
 #include "journal/shutdownrequests.h"
 

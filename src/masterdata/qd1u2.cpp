@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include "journal/sharedstate.h"
 #include "masterdata/dialogframe.h"
+#include "session/sharedstate.h"
 #include "ui/bitbtn.h"
 
 TStammdatenForm *StammdatenForm = nullptr;

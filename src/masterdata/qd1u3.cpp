@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 
-#include "journal/qd1u1.h"
+#include "data/table.h"
 #include "masterdata/dialogframe.h"
 #include "ui/bitbtn.h"
 #include "ui/datagrid.h"
@@ -39,26 +39,19 @@ TKontoForm::TKontoForm(QWidget *parent)
 
     QWidget::setTabOrder(BitBtn1, DBNavigator1);
     QWidget::setTabOrder(DBNavigator1, DBGrid1);
-
-    bindDataSource();
 }
 
-void TKontoForm::bindDataSource()
+void TKontoForm::setAccounts(Table *table, DataSource *dataSource)
 {
-    // The windows are created before anything is connected; the grid and the navigator only
-    // link to the data source, they read nothing until the table opens.
-    if (!MainForm || DBGrid1->dataSource() == &MainForm->DSart1)
-        return;
-    DBGrid1->setDataSource(&MainForm->DSart1);
-    DBNavigator1->setDataSource(&MainForm->DSart1);
+    m_table = table;
+    DBGrid1->setDataSource(dataSource);
+    DBNavigator1->setDataSource(dataSource);
 }
 
 void TKontoForm::setVisible(bool visible)
 {
-    if (visible && !isVisible()) {
-        bindDataSource();
+    if (visible && !isVisible())
         CentreOnScreen(this);
-    }
     QDialog::setVisible(visible);
 }
 
@@ -74,7 +67,9 @@ void TKontoForm::keyPressEvent(QKeyEvent *event)
 
 void TKontoForm::BitBtn1Click()
 {
-    Table &table = MainForm->KTArt1;
+    if (!m_table)
+        return;
+    Table &table = *m_table;
     if (table.state() == DataSetState::Edit || table.state() == DataSetState::Insert)
         table.post();
 }

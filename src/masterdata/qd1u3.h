@@ -6,7 +6,9 @@
 class QFrame;
 class BitBtn;
 class DataGrid;
+class DataSource;
 class RecordNavigator;
+class Table;
 
 class TKontoForm : public QDialog
 {
@@ -18,6 +20,11 @@ public:
     RecordNavigator *DBNavigator1;
     BitBtn *BitBtn1; // "Ok"
 
+    // The accounts table the dialog edits and the data source its grid and navigator show it
+    // through (the main window's KTArt1 and DSart1, handed in by the window factory). The grid
+    // and the navigator only link to the source; they read nothing until the table opens.
+    void setAccounts(Table *table, DataSource *dataSource);
+
     void BitBtn1Click();
 
     void setVisible(bool visible) override;
@@ -26,8 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The main window's data source, once it exists.
-    void bindDataSource();
+    Table *m_table = nullptr;
 };
 
 extern TKontoForm *KontoForm;

@@ -11,9 +11,8 @@
 #include <QShowEvent>
 
 #include "base/convert.h"
-#include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "masterdata/dialogframe.h"
+#include "session/sharedstate.h"
 #include "ui/bitbtn.h"
 #include "ui/guard.h"
 
@@ -104,6 +103,11 @@ void TSetupForm1::Button1Click()
     Edit1->setText(QDir::toNativeSeparators(m_lastFileName));
 }
 
+void TSetupForm1::setPostPendingEdits(std::function<void()> postPendingEdits)
+{
+    m_postPendingEdits = std::move(postPendingEdits);
+}
+
 void TSetupForm1::BitBtn1Click()
 {
     // The rate is converted first: a text that is no whole number must not leave the typed path
@@ -112,8 +116,8 @@ void TSetupForm1::BitBtn1Click()
     // A pending booking or account belongs to the store now open: it is stored there before
     // anything is taken. When it cannot be stored (a locked store), nothing is taken, the
     // settings file is not written and the dialog stays open for another try.
-    if (MainForm)
-        MainForm->PostPendingEdits();
+    if (m_postPendingEdits)
+        m_postPendingEdits();
     DbPathName = Edit1->text();
     UstSatz = rate;
     Accepted = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QFileDialog;
 class QFrame;
@@ -31,6 +32,11 @@ public:
     void Button1Click();
     void BitBtn1Click();
 
+    // Run by OK before anything is taken: stores the edits still pending on the open store, and
+    // throws (keeping the dialog open) when one cannot be stored. The window factory hands in
+    // the main window's.
+    void setPostPendingEdits(std::function<void()> postPendingEdits);
+
     void setVisible(bool visible) override;
 
 protected:
@@ -38,6 +44,7 @@ protected:
 
 private:
     QString m_lastFileName;
+    std::function<void()> m_postPendingEdits;
 };
 
 extern TSetupForm1 *SetupForm1;

@@ -3,11 +3,10 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "data/field.h"
-#include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+#include "session/sharedstate.h"
 
 TPreviewForm1 *PreviewForm1 = nullptr;
 
@@ -102,7 +101,6 @@ void TPreviewForm1::setupReport()
 
 void TPreviewForm1::ReportShowSteps()
 {
-    useDatabase();
     // The same text as the journal's, so that the list holds the bookings the grid shows. Set on
     // the closed table, it makes the open read the selection's rows only, not the whole table
     // first; the rows are the same as after opening and filtering.

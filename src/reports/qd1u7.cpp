@@ -4,11 +4,10 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "data/field.h"
-#include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+#include "session/sharedstate.h"
 
 #include <map>
 #include <set>
@@ -118,7 +117,6 @@ void TPreviewForm2::setupReport()
 
 void TPreviewForm2::ReportShowSteps()
 {
-    useDatabase();
     // Every account, whatever the account selector shows; the period by payment date. Set on the
     // closed table, the filter makes the open read the period's rows only, not the whole table
     // first; the rows are the same as after opening and filtering.

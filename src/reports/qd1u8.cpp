@@ -3,11 +3,10 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "data/field.h"
-#include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+#include "session/sharedstate.h"
 
 #include <map>
 #include <set>
@@ -206,7 +205,6 @@ void TPreviewForm3::setupReport()
 
 void TPreviewForm3::ReportShowSteps()
 {
-    useDatabase();
     const InputTaxPeriod period = InputTaxPeriodFor(PeriodTo, PeriodKind);
     const QString selection = InputTaxFilterText(period);
 

@@ -4,11 +4,11 @@
 
 #include "base/datetime.h"
 #include "base/formatsettings.h"
-#include "journal/sharedstate.h"
 #include "printing/band.h"
 #include "printing/pagerenderer.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+#include "session/sharedstate.h"
 
 TPreviewForm4 *PreviewForm4 = nullptr;
 
@@ -93,7 +93,6 @@ void TPreviewForm4::ReportShowSteps()
 {
     // The period and the company data come from the store: without it they would print as
     // empty texts and a closing date of 1899.
-    useDatabase();
     requireConnection();
     int firstYear, lastYear, month, day;
     DecodeDate(PeriodFrom, firstYear, month, day);

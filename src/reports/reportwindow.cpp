@@ -9,7 +9,6 @@
 #include "base/exceptions.h"
 #include "base/freememory.h"
 #include "data/database.h"
-#include "journal/qd1u1.h"
 #include "printing/pagestore.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
@@ -37,12 +36,6 @@ void ReportWindow::setDatabase(Database *database)
     BindTables(database);
 }
 
-void ReportWindow::useDatabase()
-{
-    if (!m_database && MainForm)
-        setDatabase(&MainForm->qdDb1);
-}
-
 void ReportWindow::requireConnection() const
 {
     if (m_database && !m_database->connected())
@@ -56,7 +49,6 @@ bool ReportWindow::FormShow()
         // The show steps read every row the walk will print (its totals and its listing) in one
         // read transaction, so both see the same bookings; the walk then reads from memory.
         {
-            useDatabase();
             ReadTransaction reads(m_database);
             ReportShowSteps();
         }

@@ -22,7 +22,8 @@ public:
     PreviewControl *QRPreview1;
     QLabel *Label1;             // "Seite p von n"
 
-    // The database of the window's tables. Unset, the main window's qdDb1 is used.
+    // The database of the window's tables; whoever creates the window sets it (the program's
+    // window factory: the main window's qdDb1).
     void setDatabase(Database *database);
 
     // A report command of the main menu: the show steps of this moment (run again when the
@@ -50,8 +51,6 @@ protected:
     virtual void CloseTables() {}
     // Puts the report's tables on a database.
     virtual void BindTables(Database *) {}
-    // Binds the tables to the main window's database unless a database was given.
-    void useDatabase();
     // Fails with the data layer's error when a database is known but not connected.
     void requireConnection() const;
 

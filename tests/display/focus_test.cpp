@@ -2,7 +2,7 @@
 #include "displayfixture.h"
 
 #include "journal/qd1u11.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 
 #include "base/datetime.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u4.h"
-#include "support/appfixture.h"
 #include "reports/reportpages.h"
+#include "session/sharedstate.h"
+#include "support/appfixture.h"
 
 namespace {
 

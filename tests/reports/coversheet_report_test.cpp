@@ -12,13 +12,13 @@
 
 #include "base/datetime.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u9.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 
 namespace {

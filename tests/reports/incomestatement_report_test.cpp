@@ -13,13 +13,13 @@
 #include "data/database.h"
 #include "data/field.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u7.h"
 #include "reports/reportpages.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 
 namespace {

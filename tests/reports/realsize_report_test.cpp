@@ -13,7 +13,6 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
@@ -24,6 +23,7 @@
 #include "reports/qd1u8.h"
 #include "reports/qd1u9.h"
 #include "reports/reportpages.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 
 namespace {

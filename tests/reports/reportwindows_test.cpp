@@ -21,7 +21,7 @@
 #include "reports/qd1u7.h"
 #include "reports/qd1u8.h"
 #include "reports/qd1u9.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 #include "support/teststore.h"
 #include "ui/guard.h"
 

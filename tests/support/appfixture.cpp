@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/appwindows.h"
 #include "base/datetime.h"
-#include "journal/appwindows.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 #include "ui/guard.h"
 
 void AppFixture::SetUp()
@@ -24,13 +24,7 @@ void AppFixture::TearDown()
     SetTodayForTesting(std::nullopt);
     SetProgramFolderForTesting(QString());
     // The shared state belongs to the program, not to one test.
-    ProgDir.clear();
-    DbPathName.clear();
-    KontoLookupLen = UstSatz = EinnahmenKontoID = KontenCount = KontoIndex = 0;
-    UstRate = 0;
-    SessionDate = PeriodFrom = PeriodTo = 0;
-    Firmendaten = TFirmendaten();
-    KontenListe.clear();
+    ResetSharedState();
 }
 
 void AppFixture::start(const QDate &today)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/datetime.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 
 namespace {
 

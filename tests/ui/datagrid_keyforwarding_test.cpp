@@ -1,5 +1,5 @@
 // Keys that reach the grid while its cell editor is open.
-#include "test_datagrid_fixture.h"
+#include "datagrid_fixture.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialoghelpers.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
 #include "masterdata/dialogframe.h"
 #include "masterdata/qd1u6.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
-#include "dialoghelpers.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
-#include "masterdata/qd1u2.h"
-#include "support/appfixture.h"
 #include "dialoghelpers.h"
+#include "journal/qd1u1.h"
+#include "masterdata/qd1u2.h"
+#include "session/sharedstate.h"
+#include "support/appfixture.h"
 
 namespace {
 

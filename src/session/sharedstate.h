@@ -1,4 +1,5 @@
-// State shared by the main window and the reports, and the period date functions.
+// State of one session of the program, shared by the main window, the dialogs and the reports,
+// and the period date functions.
 #pragma once
 
 #include <QString>
@@ -32,6 +33,10 @@ extern TFirmendaten Firmendaten;
 extern std::vector<TKontoEintrag> KontenListe;
 extern qint32 KontenCount;
 extern qint32 KontoIndex;        // 0: all accounts ("*")
+
+// Puts every value above back to its state at program start, so that a second session in the
+// same process (a test) starts from nothing the first one left.
+void ResetSharedState();
 
 // Zero-based month and quarter.
 TDateTime LastDayOfMonth(quint16 year, quint16 month0);

@@ -11,9 +11,9 @@
 #include <ostream>
 
 #include "base/exceptions.h"
-#include "journal/appwindows.h"
+#include "app/appwindows.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 #include "journal/shutdownrequests.h"
 #include "base/datetime.h"
 #include "support/appfixture.h"

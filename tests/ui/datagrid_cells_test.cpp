@@ -1,6 +1,6 @@
 // What the grid's cells and titles show at the widths they have, the cell editor's length limit,
 // and the keys that take the focus out of the grid.
-#include "test_datagrid_fixture.h"
+#include "datagrid_fixture.h"
 
 #include <QAbstractItemView>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "journal/appwindows.h"
+#include "app/appwindows.h"
 
 #include "journal/qd1u1.h"
 #include "journal/qd1u10.h"
@@ -24,9 +24,13 @@ void CreateAppWindows()
     PreviewForm4 = new TPreviewForm4;
     InfoForm1 = new TInfoForm1(MainForm);
     ErrorForm1 = new TErrorForm1(MainForm);
+    // The dialogs and reports know nothing of the main window: what they show of it is handed in.
+    KontoForm->setAccounts(&MainForm->KTArt1, &MainForm->DSart1);
+    SetupForm1->setPostPendingEdits([mainForm = MainForm] { mainForm->PostPendingEdits(); });
     PreviewForm1->setDatabase(&MainForm->qdDb1);
     PreviewForm2->setDatabase(&MainForm->qdDb1);
     PreviewForm3->setDatabase(&MainForm->qdDb1);
+    PreviewForm4->setDatabase(&MainForm->qdDb1);
     // Report windows are top-level windows of their own; only the main window ends the program.
     PreviewForm1->setAttribute(Qt::WA_QuitOnClose, false);
     PreviewForm2->setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,5 +1,5 @@
 // The data grid driven by keys and clicks as a user would, checked against the store.
-#include "test_datagrid_fixture.h"
+#include "datagrid_fixture.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -8,15 +8,15 @@
 #include <QToolButton>
 
 #include "base/datetime.h"
+#include "dialoghelpers.h"
 #include "journal/qd1u1.h"
 #include "journal/qd1u11.h"
-#include "journal/sharedstate.h"
 #include "masterdata/qd1u3.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 #include "ui/confirmation.h"
 #include "ui/datagrid.h"
 #include "ui/recordnavigator.h"
-#include "dialoghelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 
 QString ProgDir;
 QString DbPathName;
@@ -13,6 +13,23 @@ TFirmendaten Firmendaten;
 std::vector<TKontoEintrag> KontenListe;
 qint32 KontenCount = 0;
 qint32 KontoIndex = 0;
+
+void ResetSharedState()
+{
+    ProgDir.clear();
+    DbPathName.clear();
+    KontoLookupLen = 0;
+    UstSatz = 0;
+    UstRate = 0.0f;
+    EinnahmenKontoID = 0;
+    SessionDate = 0;
+    PeriodFrom = 0;
+    PeriodTo = 0;
+    Firmendaten = TFirmendaten();
+    KontenListe.clear();
+    KontenCount = 0;
+    KontoIndex = 0;
+}
 
 TDateTime LastDayOfMonth(quint16 year, quint16 month0)
 {

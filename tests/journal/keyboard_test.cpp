@@ -8,7 +8,7 @@
 #include "base/datetime.h"
 #include "journal/qd1u1.h"
 #include "journal/qd1u11.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 
 namespace {

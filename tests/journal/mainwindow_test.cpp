@@ -12,10 +12,10 @@
 
 #include "base/datetime.h"
 #include "journal/qd1u1.h"
-#include "journal/sharedstate.h"
+#include "session/sharedstate.h"
 #include "support/appfixture.h"
 #include "ui/recordnavigator.h"
-#include "journal/appwindows.h"
+#include "app/appwindows.h"
 #include "base/exceptions.h"
 #include "data/field.h"
 #include "ui/checkboxcell.h"

@@ -1,5 +1,5 @@
 // The record navigator's buttons on the journal, and the check-box cell picture.
-#include "test_datagrid_fixture.h"
+#include "datagrid_fixture.h"
 
 #include <QImage>
 #include <QPainter>
