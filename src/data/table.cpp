@@ -1117,7 +1117,7 @@ void Table::setCurrentValue(Field *field, const QVariant &value)
 void Table::edit()
 {
     d->requireActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (editing())
         return;
     d->requireWritable();
     if (d->rows.empty()) {
@@ -1143,7 +1143,7 @@ void Table::append()
 void Table::post()
 {
     d->requireActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     d->notifyUpdateData();
     if (beforePost)
@@ -1212,7 +1212,7 @@ void Table::deleteRecord()
 
 void Table::checkBrowseMode()
 {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         return;
     d->notifyUpdateData();
     if (m_modified)

@@ -28,6 +28,7 @@
 #include "reports/qd1u9.h"
 #include "settings/inifile.h"
 #include "ui/checkboxcell.h"
+#include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/recordnavigator.h"
 
@@ -42,14 +43,6 @@ QString &programFolderOverride()
 }
 
 const QColor kBlue(0, 0, 255);
-
-QFont arialPixels(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void setSelectorColor(QComboBox *selector, const QColor &color)
 {
@@ -77,7 +70,7 @@ QLabel *makeLabel(QWidget *parent, const QString &caption, int left, int top, co
 QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int top, int width, int height)
 {
     auto *label = new QLabel(caption, parent);
-    label->setFont(arialPixels(13));
+    label->setFont(ArialPixels(13));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setGeometry(left, top, width, height);
     return label;
@@ -87,7 +80,7 @@ QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int to
 DropDownList *makeSelector(QWidget *parent, int left, int top, int width)
 {
     auto *box = new DropDownList(parent);
-    box->setFont(arialPixels(13));
+    box->setFont(ArialPixels(13));
     box->setGeometry(left, top, width, 24);
     box->setItemHeight(16);
     box->setDropDownRows(8);
@@ -214,10 +207,10 @@ void TMainForm::buildPanels()
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
 
-    Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, arialPixels(13));
+    Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, ArialPixels(13));
     ComboBox1 = makeSelector(Panel1, 48, 4, 137);
     ComboBox1->setDropDownRows(15);
-    Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, arialPixels(13));
+    Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, ArialPixels(13));
     Label2->resize(92, 16);
     Label4 = makeRightLabel(Panel1, QStringLiteral("Jahr"), 296, 8, 25, 13);
     ComboBox2 = makeSelector(Panel1, 328, 4, 65);
@@ -234,8 +227,8 @@ void TMainForm::buildPanels()
     UpDown3 = new UpDown(Panel1);
     UpDown3->setGeometry(656, 4, 16, 24);
     UpDown3->setRange(0, 3);
-    Label8 = makeLabel(Panel1, QString(), 688, 4, arialPixels(11));
-    Label9 = makeLabel(Panel1, QString(), 688, 16, arialPixels(11));
+    Label8 = makeLabel(Panel1, QString(), 688, 4, ArialPixels(11));
+    Label9 = makeLabel(Panel1, QString(), 688, 16, ArialPixels(11));
     Label8->setFixedHeight(14);
     Label9->setFixedHeight(14);
 
@@ -315,8 +308,8 @@ void TMainForm::setupData()
     DSRechnungen1.setDataSet(&KTRechnungen1);
     DSart1.setDataSet(&KTArt1);
 
-    DBGrid1->setFont(arialPixels(11));
-    DBGrid1->setTitleFont(arialPixels(11));
+    DBGrid1->setFont(ArialPixels(11));
+    DBGrid1->setTitleFont(ArialPixels(11));
     DBGrid1->setOptions(GridOption::Editing | GridOption::Titles | GridOption::Indicator | GridOption::ColLines
                         | GridOption::RowLines | GridOption::Tabs | GridOption::ConfirmDelete
                         | GridOption::CancelOnExit);
@@ -453,9 +446,9 @@ void TMainForm::LoadSettings()
 
 void TMainForm::PostPendingEdits()
 {
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+    if (KTArt1.editing())
         KTArt1.post();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+    if (KTRechnungen1.editing())
         KTRechnungen1.post();
 }
 
@@ -477,10 +470,10 @@ void TMainForm::CloseData()
     // A settings file that cannot be written must not keep the bookings from being saved: the
     // message is shown and the shutdown goes on.
     RunGuarded([this] { WriteSettings(); });
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+    if (KTArt1.editing())
         KTArt1.post();
     KTArt1.close();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+    if (KTRechnungen1.editing())
         KTRechnungen1.post();
     KTRechnungen1.close();
     qdDb1.close();

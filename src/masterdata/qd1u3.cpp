@@ -75,6 +75,6 @@ void TKontoForm::keyPressEvent(QKeyEvent *event)
 void TKontoForm::BitBtn1Click()
 {
     Table &table = MainForm->KTArt1;
-    if (table.state() == DataSetState::Edit || table.state() == DataSetState::Insert)
+    if (table.editing())
         table.post();
 }

@@ -17,15 +17,6 @@
 #include "printing/report.h"
 #include "ui/guard.h"
 
-QFont ArialFont(qreal pointSize, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 void PlaceFrame(QWidget *window, PreviewFrame *frame)
 {
     auto *layout = new QVBoxLayout(window);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/fonts.h"
+
 class Band;
 class PageStore;
 class PreviewControl;
@@ -35,7 +37,6 @@ qint32 ZoomOutStep(qint32 zoom);
 
 // What the four reports share: the window's client area filled by the frame, the Arial fonts,
 // the empty page header band and the page footers.
-QFont ArialFont(qreal pointSize, bool bold = false, bool italic = false);
 void PlaceFrame(QWidget *window, PreviewFrame *frame);
 Band *AddPageHeader(Report &report);
 // "gedruckt:" with the date and time of the page, "Seite:" with its number.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QValidator>
@@ -26,18 +27,6 @@ namespace {
 constexpr int kIndicatorWidth = 11;
 constexpr int kResizeMargin = 3;
 
-// Sets a flag for the lifetime of a scope, also when an exception leaves it.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
 bool isNumeric(const Field *field)
 {
     switch (field->dataType()) {
@@ -49,11 +38,6 @@ bool isNumeric(const Field *field)
     default:
         return false;
     }
-}
-
-bool isEditing(const Table *table)
-{
-    return table->state() == DataSetState::Edit || table->state() == DataSetState::Insert;
 }
 
 // A number or a date: shown whole or not at all.
@@ -691,7 +675,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (QWidget *e = editor(); e && !m_routing && !routesToGrid(event)) {
-        FlagScope forwarding(m_forwarding);
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
         QCoreApplication::sendEvent(e, event);
         event->accept();
         return;
@@ -949,7 +933,7 @@ void DataGrid::cancelOrReset()
         return;
     }
     hideEditor();
-    if (t && isEditing(t))
+    if (t && t->editing())
         t->cancel();
 }
 
@@ -1062,7 +1046,7 @@ void DataGrid::commitEditor()
     if (!f)
         return;
     {
-        FlagScope committing(m_committing);
+        const QScopedValueRollback<bool> committing(m_committing, true);
         // Throws EConvertError for text that is no date or amount; the editor then stays as typed.
         f->setText(m_lineEdit->text());
     }
@@ -1114,7 +1098,7 @@ void DataGrid::editorTextEdited()
         if (t->state() == DataSetState::Browse)
             t->edit();
     });
-    if (!ok || !isEditing(t)) {
+    if (!ok || !t->editing()) {
         hideEditor();
         return;
     }
@@ -1188,7 +1172,7 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
         auto *ke = static_cast<QKeyEvent *>(event);
         const bool toGrid = routesToGrid(ke);
         if (toGrid) {
-            FlagScope routing(m_routing);
+            const QScopedValueRollback<bool> routing(m_routing, true);
             keyPressEvent(ke);
             return true;
         }
@@ -1336,7 +1320,7 @@ void DataGrid::dataSetChanged()
     if (!m_committing && editorShown()) {
         Table *t = activeTable();
         // A changed editor keeps its text while the row stays in edit (a refused post).
-        if (!t || !isEditing(t) || !m_editorModified)
+        if (!t || !t->editing() || !m_editorModified)
             hideEditor();
     }
     ensureCurrentVisible();
@@ -1358,7 +1342,7 @@ void DataGrid::recordChanged(Field *)
 void DataGrid::stateChanged()
 {
     Table *t = activeTable();
-    if (t && !isEditing(t) && editorShown() && !m_committing)
+    if (t && !t->editing() && editorShown() && !m_committing)
         hideEditor();
     viewport()->update();
 }
