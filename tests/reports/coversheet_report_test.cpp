@@ -103,6 +103,7 @@ struct YearCase
     const char *closing;
     const char *businessYear;
 };
+void PrintTo(const YearCase &c, std::ostream *os) { *os << c.name; }
 
 class CoverSheetYears : public CoverSheetFixture, public ::testing::WithParamInterface<YearCase>
 {

@@ -68,6 +68,7 @@ struct PeriodCase
     QDate first, last;
     const char *title;
 };
+void PrintTo(const PeriodCase &c, std::ostream *os) { *os << c.name; }
 
 class InputTaxPeriodTest : public ::testing::TestWithParam<PeriodCase>
 {
