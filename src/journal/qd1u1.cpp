@@ -16,6 +16,7 @@
 #include "base/convert.h"
 #include "base/exceptions.h"
 #include "base/formatsettings.h"
+#include "data/journalfields.h"
 #include "journal/qd1u10.h"
 #include "journal/qd1u11.h"
 #include "journal/sharedstate.h"
@@ -43,6 +44,28 @@ QString &programFolderOverride()
 }
 
 const QColor kBlue(0, 0, 255);
+
+// The company data: each column of the table "Stammdaten" and where it is held while the
+// program runs, for reading at the start and writing back from the dialog.
+struct CompanyField
+{
+    const char *name;
+    QString TFirmendaten::*member;
+};
+
+const CompanyField kCompanyFields[] = {
+    {"Firmenname", &TFirmendaten::Firmenname},
+    {"Branche", &TFirmendaten::Branche},
+    {"Strasse", &TFirmendaten::Strasse},
+    {"Hausnummer", &TFirmendaten::Hausnummer},
+    {"PLZ", &TFirmendaten::PLZ},
+    {"Ort", &TFirmendaten::Ort},
+    {"Finanzamt", &TFirmendaten::Finanzamt},
+    {"Steuernummer", &TFirmendaten::Steuernummer},
+    {"Rechtsform", &TFirmendaten::Rechtsform},
+    {"Betriebsgegenstand", &TFirmendaten::Betriebsgegenstand},
+    {"Gewinnermittlung", &TFirmendaten::Gewinnermittlung},
+};
 
 void setSelectorColor(QComboBox *selector, const QColor &color)
 {
@@ -289,14 +312,7 @@ void TMainForm::setupData()
     KTArt2.setTableName(QStringLiteral("Art"));
     KTMon1.setTableName(QStringLiteral("Mon"));
 
-    KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
-    KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
-    KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-    KTRechnungen1.addField(QStringLiteral("bar"), FieldType::Boolean);
-    KTRechnungen1.addField(QStringLiteral("netto"), FieldType::Boolean);
+    AddJournalFields(KTRechnungen1);
     KTRechnungen1.addLookupField(QStringLiteral("LU_ArtRechnung"), &KTArt2, QStringLiteral("ArtRechnung"),
                                  QStringLiteral("ID"), QStringLiteral("Art"), 50);
 
@@ -394,17 +410,8 @@ void TMainForm::LoadSettings()
     qdDb1.open();
 
     KTStammdaten1.open();
-    Firmendaten.Firmenname = KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->asString();
-    Firmendaten.Branche = KTStammdaten1.fieldByName(QStringLiteral("Branche"))->asString();
-    Firmendaten.Strasse = KTStammdaten1.fieldByName(QStringLiteral("Strasse"))->asString();
-    Firmendaten.Hausnummer = KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->asString();
-    Firmendaten.PLZ = KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->asString();
-    Firmendaten.Ort = KTStammdaten1.fieldByName(QStringLiteral("Ort"))->asString();
-    Firmendaten.Finanzamt = KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->asString();
-    Firmendaten.Steuernummer = KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->asString();
-    Firmendaten.Rechtsform = KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->asString();
-    Firmendaten.Betriebsgegenstand = KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->asString();
-    Firmendaten.Gewinnermittlung = KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->asString();
+    for (const CompanyField &field : kCompanyFields)
+        Firmendaten.*field.member = KTStammdaten1.fieldByName(QLatin1String(field.name))->asString();
     KTStammdaten1.close();
 
     LoadKonten();
@@ -775,17 +782,8 @@ void TMainForm::Stammdaten1Click()
     KTStammdaten1.open();
     KTStammdaten1.first();
     KTStammdaten1.edit();
-    KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->setAsString(Firmendaten.Firmenname);
-    KTStammdaten1.fieldByName(QStringLiteral("Branche"))->setAsString(Firmendaten.Branche);
-    KTStammdaten1.fieldByName(QStringLiteral("strasse"))->setAsString(Firmendaten.Strasse);
-    KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->setAsString(Firmendaten.Hausnummer);
-    KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->setAsString(Firmendaten.PLZ);
-    KTStammdaten1.fieldByName(QStringLiteral("Ort"))->setAsString(Firmendaten.Ort);
-    KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->setAsString(Firmendaten.Finanzamt);
-    KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->setAsString(Firmendaten.Steuernummer);
-    KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->setAsString(Firmendaten.Rechtsform);
-    KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->setAsString(Firmendaten.Betriebsgegenstand);
-    KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->setAsString(Firmendaten.Gewinnermittlung);
+    for (const CompanyField &field : kCompanyFields)
+        KTStammdaten1.fieldByName(QLatin1String(field.name))->setAsString(Firmendaten.*field.member);
     KTStammdaten1.post();
     KTStammdaten1.close();
 }

@@ -3,6 +3,7 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "data/field.h"
+#include "data/journalfields.h"
 #include "journal/qd1u1.h"
 #include "journal/sharedstate.h"
 #include "printing/band.h"
@@ -79,14 +80,7 @@ void TPreviewForm3::setupData()
     KTRechnungen1.setMasterFields(QStringLiteral("ArtRechnung -> ID"));
     // The period's bookings are read once and handed out account by account.
     KTRechnungen1.setHoldMasterRows(true);
-    KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
-    KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
-    KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-    KTRechnungen1.addField(QStringLiteral("bar"), FieldType::Boolean);
-    KTRechnungen1.addField(QStringLiteral("netto"), FieldType::Boolean);
+    AddJournalFields(KTRechnungen1);
 
     // No declared fields: the columns come from the table.
     KTrechnungen2.setTableName(QStringLiteral("Rechnungen"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/database.h"
+#include "data/journalfields.h"
 #include "data/table.h"
 #include "support/teststore.h"
 
@@ -23,14 +24,7 @@ protected:
     std::unique_ptr<Table> makeJournal()
     {
         auto journal = std::make_unique<Table>(&db, QStringLiteral("Rechnungen"));
-        journal->addField(QStringLiteral("ID"), FieldType::AutoInc);
-        journal->addField(QStringLiteral("Fima"), FieldType::String, 50);
-        journal->addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-        journal->addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-        journal->addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-        journal->addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-        journal->addField(QStringLiteral("bar"), FieldType::Boolean);
-        journal->addField(QStringLiteral("netto"), FieldType::Boolean);
+        AddJournalFields(*journal);
         journal->addLookupField(QStringLiteral("LU_ArtRechnung"), &accounts, QStringLiteral("ArtRechnung"),
                                 QStringLiteral("ID"), QStringLiteral("Art"), 50);
         return journal;

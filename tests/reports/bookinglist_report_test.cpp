@@ -19,7 +19,7 @@
 #include "reports/previewframe.h"
 #include "reports/qd1u4.h"
 #include "support/appfixture.h"
-#include "reports/reportpages.h"
+#include "support/pageitems.h"
 
 namespace {
 
