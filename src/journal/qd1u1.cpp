@@ -176,7 +176,7 @@ void TMainForm::buildMenu()
 {
     QMenuBar *bar = menuBar();
     auto guarded = [this](QAction *action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(action, &QAction::triggered, this, handler);
     };
 
     Datei1 = bar->addMenu(QStringLiteral("&Datei"));
@@ -199,7 +199,7 @@ void TMainForm::buildMenu()
     Rechnugen1 = Ansicht1->addAction(QStringLiteral("&Buchungsliste"));
     EARechnung1 = Ansicht1->addAction(QStringLiteral("&E/A-Rechnung"));
     Vorsteuer1 = Ansicht1->addMenu(QStringLiteral("&Vorsteuer"));
-    connect(Vorsteuer1, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { Vorsteuer1Click(); }); });
+    ConnectGuarded(Vorsteuer1, &QMenu::aboutToShow, this, &TMainForm::Vorsteuer1Click);
     Monat1 = Vorsteuer1->addAction(QStringLiteral("&Monat"));
     Quartal1 = Vorsteuer1->addAction(QStringLiteral("&Quartal"));
     Jahr1 = Vorsteuer1->addAction(QStringLiteral("&Jahr"));
@@ -257,7 +257,7 @@ void TMainForm::buildPanels()
 
     // Only the user's pick raises a change; items set from code raise nothing.
     auto bindChange = [this](QComboBox *box, void (TMainForm::*handler)()) {
-        connect(box, &QComboBox::activated, this, [this, handler](int) { RunGuarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(box, &QComboBox::activated, this, handler);
     };
     bindChange(ComboBox1, &TMainForm::ComboBox1Change);
     bindChange(ComboBox2, &TMainForm::ComboBox2Change);

@@ -220,11 +220,6 @@ QIcon frameIcon(int picture)
     return icon;
 }
 
-void guarded(void (PreviewFrame::*handler)(), PreviewFrame *frame)
-{
-    RunGuarded([frame, handler] { (frame->*handler)(); });
-}
-
 } // namespace
 
 PreviewFrame::PreviewFrame(QWidget *window) : QWidget(window), m_window(window)
@@ -278,8 +273,7 @@ PreviewFrame::PreviewFrame(QWidget *window) : QWidget(window), m_window(window)
     QuickRep1->dialogParent = window;
     QuickRep1->OnPreview = [this](std::shared_ptr<PageStore> printer) { QuickRep1Preview(std::move(printer)); };
 
-    connect(QRPreview1, &PreviewControl::OnPageAvailable, this,
-            [this](int pageNum) { RunGuarded([this, pageNum] { QRPreview1PageAvailable(pageNum); }); });
+    ConnectGuarded(QRPreview1, &PreviewControl::OnPageAvailable, this, &PreviewFrame::QRPreview1PageAvailable);
 
     const std::pair<QToolButton *, void (PreviewFrame::*)()> clicks[] = {
         {SpeedButton1, &PreviewFrame::SpeedButton1Click},   {SpeedButton2, &PreviewFrame::SpeedButton2Click},
@@ -290,7 +284,7 @@ PreviewFrame::PreviewFrame(QWidget *window) : QWidget(window), m_window(window)
         {SpeedButton11, &PreviewFrame::SpeedButton11Click}, {SpeedButton12, &PreviewFrame::SpeedButton12Click},
     };
     for (const auto &[button, handler] : clicks)
-        connect(button, &QToolButton::clicked, this, [this, handler = handler] { guarded(handler, this); });
+        ConnectGuarded(button, &QToolButton::clicked, this, handler);
 }
 
 PreviewFrame::~PreviewFrame()

@@ -478,10 +478,13 @@ void DataGrid::changeEvent(QEvent *event)
 void DataGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    paintCells(p);
-    paintIndicator(p);
-    paintTitles(p);
+    m_paintErrors.run([&] {
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+        paintCells(p);
+        paintIndicator(p);
+        paintTitles(p);
+    });
+    m_paintErrors.finish();
 }
 
 static void drawFixedCell(QPainter &p, const QRect &r, const QPalette &pal)
@@ -593,7 +596,6 @@ void DataGrid::paintCells(QPainter &p)
     const bool showSelection = focused || (m_options & GridOption::AlwaysShowSelection);
     const QColor lineColor = pal.color(QPalette::Button).darker(115);
     p.setFont(font());
-    QString paintError;
     for (int row = m_topRow; row < rows; ++row) {
         bool anyShown = false;
         for (int c = 0; c < columnCount(); ++c) {
@@ -634,14 +636,8 @@ void DataGrid::paintCells(QPainter &p)
             if (onDrawColumnCell) {
                 p.setBrush(bg);
                 p.setPen(fg);
-                // A modal box inside a paint event would repaint into the same error again, so a
-                // failing hook is reported once, after the paint, until it paints cleanly.
-                try {
-                    onDrawColumnCell(p, r, c, column, state);
-                } catch (const EAbort &) {
-                } catch (const Exception &e) {
-                    paintError = e.message();
-                }
+                // A failing hook is reported once, after the paint, until it paints cleanly.
+                m_paintErrors.run([&] { onDrawColumnCell(p, r, c, column, state); });
             }
             if (isCurrent && focused && !editorShown()) {
                 p.setClipping(false);
@@ -655,12 +651,6 @@ void DataGrid::paintCells(QPainter &p)
         }
         if (!anyShown)
             break;
-    }
-    if (paintError.isEmpty()) {
-        m_paintErrorShown = false;
-    } else if (!m_paintErrorShown) {
-        m_paintErrorShown = true;
-        QTimer::singleShot(0, this, [paintError] { ShowStandardError(paintError); });
     }
 }
 
@@ -990,9 +980,7 @@ void DataGrid::showEditor(const QString &initialText, bool replace)
         }
         combo->setCurrentIndex(currentIndex);
         combo->installEventFilter(this);
-        connect(combo, &QComboBox::activated, this, [this](int index) {
-            RunGuarded([&] { lookupActivated(index); });
-        });
+        ConnectGuarded(combo, &QComboBox::activated, this, &DataGrid::lookupActivated);
         m_combo = combo;
     } else {
         auto *edit = new QLineEdit(viewport());
