@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/datasource.h"
+#include "ui/gridgeometry.h"
 #include "ui/guard.h"
 
 class DropDownList;
@@ -136,6 +137,7 @@ protected:
 
 private:
     Table *activeTable() const;
+    GridGeometry gridGeometry() const;
     void resolveFields();
     int defaultWidth(const GridColumn &column) const;
     int titleHeight() const;
