@@ -274,39 +274,36 @@ void Table::Private::writeRow()
         sqlite3_reset(stmt);
         row.rowid = rowid;
     } else {
-        QString assignments;
-        std::vector<std::pair<QVariant, FieldType>> values;
+        // Only what was changed is written, so a change by another program to the other columns
+        // of the row survives.
+        std::vector<int> changed;
         for (int f : storedFields) {
-            const Field *field = fields[size_t(f)].get();
-            if (field->dataType() == FieldType::AutoInc)
+            if (fields[size_t(f)]->dataType() == FieldType::AutoInc)
                 continue;
             const QVariant &now = row.values[size_t(f)];
             const QVariant &before = saved.values[size_t(f)];
-            // Only what was changed is written, so a change by another program to the
-            // other columns of the row survives.
-            if (now.isValid() == before.isValid() && now == before)
-                continue;
+            if (now.isValid() != before.isValid() || now != before)
+                changed.push_back(f);
+        }
+        if (changed.empty())
+            return;
+        QString assignments;
+        std::vector<std::pair<QVariant, FieldType>> values;
+        for (int f : changed) {
             if (!assignments.isEmpty())
                 assignments += QStringLiteral(", ");
             assignments += quoted(columns[size_t(fieldColumn[size_t(f)])].name) + QStringLiteral(" = ?");
-            values.emplace_back(now, field->dataType());
+            values.emplace_back(row.values[size_t(f)], fields[size_t(f)]->dataType());
         }
-        if (assignments.isEmpty())
-            return;
         values.emplace_back(QVariant(qlonglong(row.rowid)), FieldType::Integer);
         // Optimistic locking: the row is written only while every column being changed still
         // holds what was read, so a change another program made in between is never
         // overwritten unseen. Columns this edit leaves alone are not compared: edits of
         // different fields of one row merge.
         QString unchanged;
-        for (int f : storedFields) {
+        for (int f : changed) {
             const Field *field = fields[size_t(f)].get();
-            if (field->dataType() == FieldType::AutoInc)
-                continue;
-            const QVariant &now = row.values[size_t(f)];
             const QVariant &before = saved.values[size_t(f)];
-            if (now.isValid() == before.isValid() && now == before)
-                continue;
             const QString column = quoted(columns[size_t(fieldColumn[size_t(f)])].name);
             if (field->dataType() == FieldType::Boolean) {
                 // Read as No when empty, as Yes for any other number than 0.
