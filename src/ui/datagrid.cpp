@@ -1,26 +1,23 @@
+// The data grid widget: its columns and their geometry, the keys, mouse and focus, and the link
+// to its data source. The painting and the cell editor have files of their own.
 #include "ui/datagrid.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTimer>
-#include <QValidator>
 #include <algorithm>
 
 #include "base/exceptions.h"
 #include "data/field.h"
 #include "data/table.h"
 #include "ui/confirmation.h"
-#include "ui/dropdownlist.h"
 #include "ui/datagrid_p.h"
+#include "ui/dropdownlist.h"
 #include "ui/guard.h"
 
 using namespace DataGridPrivate;
