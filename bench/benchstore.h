@@ -47,8 +47,7 @@ inline void check(int rc, sqlite3 *db)
 // a page cache that holds the indexes being filled.
 inline void generateStore(const QString &path, int bookings)
 {
-    // The schema lies beside this source's folder in the repository.
-    QFile schemaFile(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../db/schema.sql"));
+    QFile schemaFile(QStringLiteral(QD_SCHEMA_FILE));
     if (!schemaFile.open(QIODevice::ReadOnly))
         qFatal("schema not found");
     const QByteArray schema = schemaFile.readAll();

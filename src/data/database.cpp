@@ -2,6 +2,7 @@
 #include "data/database.h"
 
 #include "base/exceptions.h"
+#include "data/sqlstatement.h"
 #include "data/table.h"
 
 #include <QCoreApplication>
@@ -112,19 +113,19 @@ void Database::open()
     // The header of a file is only read by the first statement: a file of random bytes fails here,
     // and so does a store another program holds locked. Which of the two it is decides what the
     // user is told: a good store must never be called foreign or broken.
-    sqlite3_stmt *stmt = nullptr;
     int found = 0;
-    int step = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr);
+    SqlStatement tables(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    int step = tables.prepareResult();
     if (step == SQLITE_OK) {
-        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        while ((step = tables.step()) == SQLITE_ROW) {
+            const QString name = tables.columnText(0);
             for (const char *ours : ProgramTables)
                 if (name.compare(QLatin1String(ours), Qt::CaseInsensitive) == 0)
                     ++found;
         }
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
+    tables.finalize();
     if (step != SQLITE_DONE || found == 0) {
         sqlite3_close(db);
         throw EDatabaseError(openFailureText(path, step == SQLITE_DONE ? SQLITE_OK : step, message));
@@ -152,15 +153,11 @@ bool Database::hasTable(const QString &name) const
 {
     if (!m_db)
         return false;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                           -1, &stmt, nullptr) != SQLITE_OK)
+    SqlStatement statement(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    if (!statement.isValid())
         return false;
-    const QByteArray utf8 = name.toUtf8();
-    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return found;
+    statement.bindText(1, name);
+    return statement.step() == SQLITE_ROW;
 }
 
 void Database::registerTable(Table *table)

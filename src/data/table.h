@@ -47,6 +47,8 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     bool active() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
+    // A row is being edited or inserted: a post or cancel is pending.
+    bool editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
 
     // Navigation. Each first ends a pending edit (checkBrowseMode).
     void first();

@@ -16,6 +16,7 @@
 #include "base/convert.h"
 #include "base/exceptions.h"
 #include "base/formatsettings.h"
+#include "data/journalfields.h"
 #include "journal/qd1u10.h"
 #include "journal/qd1u11.h"
 #include "masterdata/qd1u2.h"
@@ -28,6 +29,7 @@
 #include "session/sharedstate.h"
 #include "settings/inifile.h"
 #include "ui/checkboxcell.h"
+#include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/recordnavigator.h"
 
@@ -43,13 +45,27 @@ QString &programFolderOverride()
 
 const QColor kBlue(0, 0, 255);
 
-QFont arialPixels(int pixels, bool bold = false)
+// The company data: each column of the table "Stammdaten" and where it is held while the
+// program runs, for reading at the start and writing back from the dialog.
+struct CompanyField
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+    const char *name;
+    QString TFirmendaten::*member;
+};
+
+const CompanyField kCompanyFields[] = {
+    {"Firmenname", &TFirmendaten::Firmenname},
+    {"Branche", &TFirmendaten::Branche},
+    {"Strasse", &TFirmendaten::Strasse},
+    {"Hausnummer", &TFirmendaten::Hausnummer},
+    {"PLZ", &TFirmendaten::PLZ},
+    {"Ort", &TFirmendaten::Ort},
+    {"Finanzamt", &TFirmendaten::Finanzamt},
+    {"Steuernummer", &TFirmendaten::Steuernummer},
+    {"Rechtsform", &TFirmendaten::Rechtsform},
+    {"Betriebsgegenstand", &TFirmendaten::Betriebsgegenstand},
+    {"Gewinnermittlung", &TFirmendaten::Gewinnermittlung},
+};
 
 void setSelectorColor(QComboBox *selector, const QColor &color)
 {
@@ -77,7 +93,7 @@ QLabel *makeLabel(QWidget *parent, const QString &caption, int left, int top, co
 QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int top, int width, int height)
 {
     auto *label = new QLabel(caption, parent);
-    label->setFont(arialPixels(13));
+    label->setFont(ArialPixels(13));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setGeometry(left, top, width, height);
     return label;
@@ -87,7 +103,7 @@ QLabel *makeRightLabel(QWidget *parent, const QString &caption, int left, int to
 DropDownList *makeSelector(QWidget *parent, int left, int top, int width)
 {
     auto *box = new DropDownList(parent);
-    box->setFont(arialPixels(13));
+    box->setFont(ArialPixels(13));
     box->setGeometry(left, top, width, 24);
     box->setItemHeight(16);
     box->setDropDownRows(8);
@@ -160,7 +176,7 @@ void TMainForm::buildMenu()
 {
     QMenuBar *bar = menuBar();
     auto guarded = [this](QAction *action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(action, &QAction::triggered, this, handler);
     };
 
     Datei1 = bar->addMenu(QStringLiteral("&Datei"));
@@ -183,7 +199,7 @@ void TMainForm::buildMenu()
     Rechnugen1 = Ansicht1->addAction(QStringLiteral("&Buchungsliste"));
     EARechnung1 = Ansicht1->addAction(QStringLiteral("&E/A-Rechnung"));
     Vorsteuer1 = Ansicht1->addMenu(QStringLiteral("&Vorsteuer"));
-    connect(Vorsteuer1, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { Vorsteuer1Click(); }); });
+    ConnectGuarded(Vorsteuer1, &QMenu::aboutToShow, this, &TMainForm::Vorsteuer1Click);
     Monat1 = Vorsteuer1->addAction(QStringLiteral("&Monat"));
     Quartal1 = Vorsteuer1->addAction(QStringLiteral("&Quartal"));
     Jahr1 = Vorsteuer1->addAction(QStringLiteral("&Jahr"));
@@ -214,10 +230,10 @@ void TMainForm::buildPanels()
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
 
-    Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, arialPixels(13));
+    Label1 = makeLabel(Panel1, QStringLiteral("Konto:"), 8, 8, ArialPixels(13));
     ComboBox1 = makeSelector(Panel1, 48, 4, 137);
     ComboBox1->setDropDownRows(15);
-    Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, arialPixels(13));
+    Label2 = makeLabel(Panel1, QStringLiteral("Zahlungsdatum:"), 200, 8, ArialPixels(13));
     Label2->resize(92, 16);
     Label4 = makeRightLabel(Panel1, QStringLiteral("Jahr"), 296, 8, 25, 13);
     ComboBox2 = makeSelector(Panel1, 328, 4, 65);
@@ -234,14 +250,14 @@ void TMainForm::buildPanels()
     UpDown3 = new UpDown(Panel1);
     UpDown3->setGeometry(656, 4, 16, 24);
     UpDown3->setRange(0, 3);
-    Label8 = makeLabel(Panel1, QString(), 688, 4, arialPixels(11));
-    Label9 = makeLabel(Panel1, QString(), 688, 16, arialPixels(11));
+    Label8 = makeLabel(Panel1, QString(), 688, 4, ArialPixels(11));
+    Label9 = makeLabel(Panel1, QString(), 688, 16, ArialPixels(11));
     Label8->setFixedHeight(14);
     Label9->setFixedHeight(14);
 
     // Only the user's pick raises a change; items set from code raise nothing.
     auto bindChange = [this](QComboBox *box, void (TMainForm::*handler)()) {
-        connect(box, &QComboBox::activated, this, [this, handler](int) { RunGuarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(box, &QComboBox::activated, this, handler);
     };
     bindChange(ComboBox1, &TMainForm::ComboBox1Change);
     bindChange(ComboBox2, &TMainForm::ComboBox2Change);
@@ -296,14 +312,7 @@ void TMainForm::setupData()
     KTArt2.setTableName(QStringLiteral("Art"));
     KTMon1.setTableName(QStringLiteral("Mon"));
 
-    KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
-    KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
-    KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-    KTRechnungen1.addField(QStringLiteral("bar"), FieldType::Boolean);
-    KTRechnungen1.addField(QStringLiteral("netto"), FieldType::Boolean);
+    AddJournalFields(KTRechnungen1);
     KTRechnungen1.addLookupField(QStringLiteral("LU_ArtRechnung"), &KTArt2, QStringLiteral("ArtRechnung"),
                                  QStringLiteral("ID"), QStringLiteral("Art"), 50);
 
@@ -315,8 +324,8 @@ void TMainForm::setupData()
     DSRechnungen1.setDataSet(&KTRechnungen1);
     DSart1.setDataSet(&KTArt1);
 
-    DBGrid1->setFont(arialPixels(11));
-    DBGrid1->setTitleFont(arialPixels(11));
+    DBGrid1->setFont(ArialPixels(11));
+    DBGrid1->setTitleFont(ArialPixels(11));
     DBGrid1->setOptions(GridOption::Editing | GridOption::Titles | GridOption::Indicator | GridOption::ColLines
                         | GridOption::RowLines | GridOption::Tabs | GridOption::ConfirmDelete
                         | GridOption::CancelOnExit);
@@ -401,17 +410,8 @@ void TMainForm::LoadSettings()
     qdDb1.open();
 
     KTStammdaten1.open();
-    Firmendaten.Firmenname = KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->asString();
-    Firmendaten.Branche = KTStammdaten1.fieldByName(QStringLiteral("Branche"))->asString();
-    Firmendaten.Strasse = KTStammdaten1.fieldByName(QStringLiteral("Strasse"))->asString();
-    Firmendaten.Hausnummer = KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->asString();
-    Firmendaten.PLZ = KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->asString();
-    Firmendaten.Ort = KTStammdaten1.fieldByName(QStringLiteral("Ort"))->asString();
-    Firmendaten.Finanzamt = KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->asString();
-    Firmendaten.Steuernummer = KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->asString();
-    Firmendaten.Rechtsform = KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->asString();
-    Firmendaten.Betriebsgegenstand = KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->asString();
-    Firmendaten.Gewinnermittlung = KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->asString();
+    for (const CompanyField &field : kCompanyFields)
+        Firmendaten.*field.member = KTStammdaten1.fieldByName(QLatin1String(field.name))->asString();
     KTStammdaten1.close();
 
     LoadKonten();
@@ -453,9 +453,9 @@ void TMainForm::LoadSettings()
 
 void TMainForm::PostPendingEdits()
 {
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+    if (KTArt1.editing())
         KTArt1.post();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+    if (KTRechnungen1.editing())
         KTRechnungen1.post();
 }
 
@@ -477,10 +477,10 @@ void TMainForm::CloseData()
     // A settings file that cannot be written must not keep the bookings from being saved: the
     // message is shown and the shutdown goes on.
     RunGuarded([this] { WriteSettings(); });
-    if (KTArt1.state() == DataSetState::Edit || KTArt1.state() == DataSetState::Insert)
+    if (KTArt1.editing())
         KTArt1.post();
     KTArt1.close();
-    if (KTRechnungen1.state() == DataSetState::Edit || KTRechnungen1.state() == DataSetState::Insert)
+    if (KTRechnungen1.editing())
         KTRechnungen1.post();
     KTRechnungen1.close();
     qdDb1.close();
@@ -782,17 +782,8 @@ void TMainForm::Stammdaten1Click()
     KTStammdaten1.open();
     KTStammdaten1.first();
     KTStammdaten1.edit();
-    KTStammdaten1.fieldByName(QStringLiteral("Firmenname"))->setAsString(Firmendaten.Firmenname);
-    KTStammdaten1.fieldByName(QStringLiteral("Branche"))->setAsString(Firmendaten.Branche);
-    KTStammdaten1.fieldByName(QStringLiteral("strasse"))->setAsString(Firmendaten.Strasse);
-    KTStammdaten1.fieldByName(QStringLiteral("Hausnummer"))->setAsString(Firmendaten.Hausnummer);
-    KTStammdaten1.fieldByName(QStringLiteral("PLZ"))->setAsString(Firmendaten.PLZ);
-    KTStammdaten1.fieldByName(QStringLiteral("Ort"))->setAsString(Firmendaten.Ort);
-    KTStammdaten1.fieldByName(QStringLiteral("Finanzamt"))->setAsString(Firmendaten.Finanzamt);
-    KTStammdaten1.fieldByName(QStringLiteral("Steuernummer"))->setAsString(Firmendaten.Steuernummer);
-    KTStammdaten1.fieldByName(QStringLiteral("Rechtsform"))->setAsString(Firmendaten.Rechtsform);
-    KTStammdaten1.fieldByName(QStringLiteral("Betriebsgegenstand"))->setAsString(Firmendaten.Betriebsgegenstand);
-    KTStammdaten1.fieldByName(QStringLiteral("Gewinnermittlung"))->setAsString(Firmendaten.Gewinnermittlung);
+    for (const CompanyField &field : kCompanyFields)
+        KTStammdaten1.fieldByName(QLatin1String(field.name))->setAsString(Firmendaten.*field.member);
     KTStammdaten1.post();
     KTStammdaten1.close();
 }

@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "ui/bitbtn.h"
+#include "ui/fonts.h"
 #include "ui/screenplacement.h"
 
 TInfoForm1 *InfoForm1 = nullptr;
@@ -68,11 +69,7 @@ TInfoForm1::TInfoForm1(QWidget *parent)
     const QColor navy(0, 0, 128);
     auto makeLabel = [&](int x, int y, int pixels, bool italic) {
         auto *label = new QLabel(this);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pixels);
-        font.setBold(true);
-        font.setItalic(italic);
-        label->setFont(font);
+        label->setFont(ArialPixels(pixels, true, italic));
         QPalette lp = label->palette();
         lp.setColor(QPalette::WindowText, navy);
         label->setPalette(lp);

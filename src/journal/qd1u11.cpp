@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "ui/bitbtn.h"
+#include "ui/fonts.h"
 #include "ui/screenplacement.h"
 
 TErrorForm1 *ErrorForm1 = nullptr;
@@ -35,9 +36,7 @@ TErrorForm1::TErrorForm1(QWidget *parent)
     StaticText1->setFrameStyle(QFrame::Box | QFrame::Plain);
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont textFont(QStringLiteral("Arial"));
-    textFont.setPixelSize(13);
-    StaticText1->setFont(textFont);
+    StaticText1->setFont(ArialPixels(13));
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -38,15 +38,6 @@ QFrame *MakeBottomPanel(QDialog *dialog)
     return panel;
 }
 
-QFont ArialPixels(int pixels)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(false);
-    font.setItalic(false);
-    return font;
-}
-
 QLabel *MakeDialogLabel(QWidget *parent, const QString &caption, int left, int top)
 {
     auto *label = new QLabel(caption, parent);

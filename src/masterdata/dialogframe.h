@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include "ui/fonts.h"
 #include "ui/screenplacement.h"
 
 class QDialog;
@@ -18,9 +19,6 @@ void SetUpDialogFrame(QDialog *dialog, const QString &caption, int clientWidth, 
 
 // The bottom panel: across the bottom edge, 41 pixels high, lowered bevel.
 QFrame *MakeBottomPanel(QDialog *dialog);
-
-// Arial at a pixel size, plain.
-QFont ArialPixels(int pixels);
 
 // A label and an edit box in Arial 13 pixels; edit boxes are 24 pixels high and take texts of
 // any length.

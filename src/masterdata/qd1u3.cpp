@@ -70,6 +70,6 @@ void TKontoForm::BitBtn1Click()
     if (!m_table)
         return;
     Table &table = *m_table;
-    if (table.state() == DataSetState::Edit || table.state() == DataSetState::Insert)
+    if (table.editing())
         table.post();
 }

@@ -40,7 +40,7 @@ TSetupForm1::TSetupForm1(QWidget *parent)
     Button1 = new QPushButton(QStringLiteral("..."), this);
     Button1->setGeometry(376, 8, 25, 25);
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TSetupForm1::Button1Click);
     Label3 = MakeDialogLabel(this, QStringLiteral("UST-Satz %:"), 8, 48);
     Edit2 = MakeDialogEdit(this, 88, 40, 49);
 

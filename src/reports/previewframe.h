@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "reports/reportbands.h"
+#include "ui/fonts.h"
+
 class Band;
 class PageStore;
 class PreviewControl;
@@ -33,14 +36,8 @@ PageInfo PageInfoFor(qint32 page, qint32 pageCount);
 qint32 ZoomInStep(qint32 zoom);
 qint32 ZoomOutStep(qint32 zoom);
 
-// What the four reports share: the window's client area filled by the frame, the Arial fonts,
-// the empty page header band and the page footers.
-QFont ArialFont(qreal pointSize, bool bold = false, bool italic = false);
+// What the four report windows share: the client area filled by the frame.
 void PlaceFrame(QWidget *window, PreviewFrame *frame);
-Band *AddPageHeader(Report &report);
-// "gedruckt:" with the date and time of the page, "Seite:" with its number.
-Band *AddStandardPageFooter(Report &report);
-Band *AddEmptyPageFooter(Report &report);
 
 class PreviewFrame : public QWidget
 {

@@ -42,14 +42,10 @@ void TPreviewForm1::setupReport()
     AddPageHeader(*QuickRep1);
 
     const QFont bold = ArialFont(10, true);
-    auto named = [](ReportControl *control, const char *name) {
-        control->name = QString::fromLatin1(name);
-        return control;
-    };
 
     Band *title = QuickRep1->addBand(BandKind::Title, 17.99, QStringLiteral("TitleBand1"));
     QRLabel1 = title->addLabel(QString(), QRectF(0, 0, 0, 6.35));
-    named(QRLabel1, "QRLabel1");
+    Named(QRLabel1, "QRLabel1");
     QRLabel1->autoSize = true;
     QRLabel1->font = ArialFont(12, true);
 
@@ -68,23 +64,23 @@ void TPreviewForm1::setupReport()
         {"QRLabel7", "Nettobetrag", QRectF(158.75, 0, 20.11, 5.29)},
     };
     for (const Heading &h : headings)
-        named(columns->addLabel(QString::fromUtf8(h.caption), h.box), h.name)->font = bold;
+        Named(columns->addLabel(QString::fromUtf8(h.caption), h.box), h.name)->font = bold;
 
     // The fields print in the report font.
     Band *detail = QuickRep1->addBand(BandKind::Detail, 5.29, QStringLiteral("DetailBand1"));
     // Each text keeps its one line; one too wide for its box prints smaller instead of running into
     // the next column or being cut.
-    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 80.00, 5.29)), "QRDBText1")
+    Named(detail->addDataText(&m_rechnungenData, QStringLiteral("Fima"), QRectF(0, 0, 80.00, 5.29)), "QRDBText1")
         ->wordWrap = false;
-    named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(81.00, 0, 30.00, 5.29)), "QRDBText5")
+    Named(detail->addDataText(&m_artData, QStringLiteral("Art"), QRectF(81.00, 0, 30.00, 5.29)), "QRDBText5")
         ->wordWrap = false;
-    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsdatum"), QRectF(113.00, 0, 20.00, 5.29),
+    Named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsdatum"), QRectF(113.00, 0, 20.00, 5.29),
                               Qt::AlignRight),
           "QRDBText2");
-    named(detail->addDataText(&m_rechnungenData, QStringLiteral("Zahlungseingang"), QRectF(138.00, 0, 20.00, 5.29),
+    Named(detail->addDataText(&m_rechnungenData, QStringLiteral("Zahlungseingang"), QRectF(138.00, 0, 20.00, 5.29),
                               Qt::AlignRight),
           "QRDBText3");
-    ReportControl *amount = named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsbetrag Netto"),
+    ReportControl *amount = Named(detail->addDataText(&m_rechnungenData, QStringLiteral("Rechnungsbetrag Netto"),
                                                       QRectF(159.00, 0, 20.00, 5.29), Qt::AlignRight),
                                   "QRDBText4");
     // From 100 000 on an amount is wider than its 20 mm: it keeps its line in a smaller font.
@@ -92,7 +88,7 @@ void TPreviewForm1::setupReport()
 
     Band *summary = QuickRep1->addBand(BandKind::Summary, 10.58, QStringLiteral("SummaryBand1"));
     QRLabel9 = summary->addLabel(QString(), QRectF(116.42, 0, 60.85, 5.29), Qt::AlignRight);
-    named(QRLabel9, "QRLabel9");
+    Named(QRLabel9, "QRLabel9");
     QRLabel9->font = bold;
     QRLabel9->wordWrap = false;
 

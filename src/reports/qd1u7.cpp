@@ -66,49 +66,45 @@ void TPreviewForm2::setupReport()
 
     const QFont bold = ArialFont(10, true);
     const QFont large = ArialFont(12, true);
-    auto named = [](auto *control, const char *name) {
-        control->name = QString::fromLatin1(name);
-        return control;
-    };
 
     Band *title = QuickRep1->addBand(BandKind::Title, 17.99, QStringLiteral("TitleBand1"));
-    QRLabel1 = named(title->addLabel(QString(), QRectF(0, 0, 0, 6.35)), "QRLabel1");
+    QRLabel1 = Named(title->addLabel(QString(), QRectF(0, 0, 0, 6.35)), "QRLabel1");
     QRLabel1->autoSize = true;
     QRLabel1->font = large;
 
     Band *columns = QuickRep1->addBand(BandKind::ColumnHeader, 10.58, QStringLiteral("ColumnHeaderBand1"));
-    named(columns->addLabel(QStringLiteral("Konto"), QRectF(0, 0, 63.50, 4.76)), "QRLabel4")->font = bold;
-    named(columns->addLabel(QStringLiteral("Einnahmen netto"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
+    Named(columns->addLabel(QStringLiteral("Konto"), QRectF(0, 0, 63.50, 4.76)), "QRLabel4")->font = bold;
+    Named(columns->addLabel(QStringLiteral("Einnahmen netto"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
           "QRLabel5")
         ->font = bold;
-    named(columns->addLabel(QStringLiteral("Ausgaben netto"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
+    Named(columns->addLabel(QStringLiteral("Ausgaben netto"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
           "QRLabel6")
         ->font = bold;
 
     // The lines print in the report font.
     Band *detail = QuickRep1->addBand(BandKind::Detail, 6.09, QStringLiteral("DetailBand1"));
     // One line each: a long name or a large amount prints smaller rather than wrapping out of it.
-    named(detail->addDataText(&m_lines, QStringLiteral("Art"), QRectF(0, 0, 63.50, 4.50)), "QRDBText1")->wordWrap =
+    Named(detail->addDataText(&m_lines, QStringLiteral("Art"), QRectF(0, 0, 63.50, 4.50)), "QRDBText1")->wordWrap =
         false;
-    named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumIn"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
+    Named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumIn"), QRectF(66.15, 0, 33.07, 4.50), Qt::AlignRight),
           "QRDBText2")
         ->wordWrap = false;
-    named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumOut"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
+    Named(detail->addDataText(&m_lines, QStringLiteral("CAL_SumOut"), QRectF(105.83, 0, 33.07, 4.50), Qt::AlignRight),
           "QRDBText3")
         ->wordWrap = false;
 
     Band *summary = QuickRep1->addBand(BandKind::Summary, 14.82, QStringLiteral("SummaryBand1"));
-    named(summary->addLabel(QStringLiteral("Summen Einnahmen/Ausgaben:"), QRectF(0, 1.06, 63.50, 4.76)), "QRLabel9")
+    Named(summary->addLabel(QStringLiteral("Summen Einnahmen/Ausgaben:"), QRectF(0, 1.06, 63.50, 4.76)), "QRLabel9")
         ->font = bold;
-    QRLabel7 = named(summary->addLabel(QString(), QRectF(66.15, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel7");
+    QRLabel7 = Named(summary->addLabel(QString(), QRectF(66.15, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel7");
     QRLabel7->font = bold;
     QRLabel7->wordWrap = false;
-    QRLabel8 = named(summary->addLabel(QString(), QRectF(105.83, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel8");
+    QRLabel8 = Named(summary->addLabel(QString(), QRectF(105.83, 1.06, 33.07, 4.76), Qt::AlignRight), "QRLabel8");
     QRLabel8->font = bold;
     QRLabel8->wordWrap = false;
-    named(summary->addLabel(QStringLiteral("Gewinn aus Gewerbebetrieb:"), QRectF(0, 7.41, 79.38, 6.61)), "QRLabel11")
+    Named(summary->addLabel(QStringLiteral("Gewinn aus Gewerbebetrieb:"), QRectF(0, 7.41, 79.38, 6.61)), "QRLabel11")
         ->font = large;
-    QRLabel12 = named(summary->addLabel(QString(), QRectF(79.38, 7.41, 59.53, 6.61), Qt::AlignRight), "QRLabel12");
+    QRLabel12 = Named(summary->addLabel(QString(), QRectF(79.38, 7.41, 59.53, 6.61), Qt::AlignRight), "QRLabel12");
     QRLabel12->font = large;
     QRLabel12->wordWrap = false;
 

@@ -3,6 +3,7 @@
 #include "base/formatsettings.h"
 #include "base/money.h"
 #include "data/field.h"
+#include "data/journalfields.h"
 #include "printing/band.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
@@ -78,14 +79,7 @@ void TPreviewForm3::setupData()
     KTRechnungen1.setMasterFields(QStringLiteral("ArtRechnung -> ID"));
     // The period's bookings are read once and handed out account by account.
     KTRechnungen1.setHoldMasterRows(true);
-    KTRechnungen1.addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
-    KTRechnungen1.addField(QStringLiteral("Fima"), FieldType::String, 50);
-    KTRechnungen1.addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-    KTRechnungen1.addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-    KTRechnungen1.addField(QStringLiteral("bar"), FieldType::Boolean);
-    KTRechnungen1.addField(QStringLiteral("netto"), FieldType::Boolean);
+    AddJournalFields(KTRechnungen1);
 
     // No declared fields: the columns come from the table.
     KTrechnungen2.setTableName(QStringLiteral("Rechnungen"));
@@ -127,13 +121,9 @@ void TPreviewForm3::setupReport()
     QuickRep1->ShowProgress = true;
     AddPageHeader(*QuickRep1);
 
-    auto named = [](auto *control, const char *name) {
-        control->name = QString::fromLatin1(name);
-        return control;
-    };
     // Before the first statement, and after a failed show step, the labels keep their design texts.
     auto designLabel = [&](Band *band, const char *name, QRectF box, Qt::Alignment alignment, const QFont &font) {
-        ReportLabel *label = named(band->addLabel(QString::fromLatin1(name), box, alignment), name);
+        ReportLabel *label = Named(band->addLabel(QString::fromLatin1(name), box, alignment), name);
         label->font = font;
         return label;
     };
@@ -144,18 +134,18 @@ void TPreviewForm3::setupReport()
     // The group header of the sub-detail: printed once per account, before its bookings.
     Band *group = QuickRep1->addBand(BandKind::GroupHeader, 12.96, QStringLiteral("ColumnHeaderBand1"));
     const QFont heading = ArialFont(12, true);
-    named(group->addExpression([this] { return headingPrefix(); }, QRectF(0, 3.17, 31.75, 5.29)), "QRExpr2")->font =
+    Named(group->addExpression([this] { return headingPrefix(); }, QRectF(0, 3.17, 31.75, 5.29)), "QRExpr2")->font =
         heading;
     ReportControl *name =
-        named(group->addExpression([this] { return headingName(); }, QRectF(31.75, 3.17, 105.83, 5.29)), "QRExpr1");
+        Named(group->addExpression([this] { return headingName(); }, QRectF(31.75, 3.17, 105.83, 5.29)), "QRExpr1");
     name->font = heading;
     name->wordWrap = false;
     const QFont italic = ArialFont(10, false, true);
-    named(group->addLabel(QStringLiteral("Firma"), QRectF(0, 8.47, 74.08, 4.50)), "QRLabel1")->font = italic;
-    named(group->addLabel(QStringLiteral("Rechnungsdatum"), QRectF(71.44, 8.47, 29.10, 4.50)), "QRLabel2")->font =
+    Named(group->addLabel(QStringLiteral("Firma"), QRectF(0, 8.47, 74.08, 4.50)), "QRLabel1")->font = italic;
+    Named(group->addLabel(QStringLiteral("Rechnungsdatum"), QRectF(71.44, 8.47, 29.10, 4.50)), "QRLabel2")->font =
         italic;
-    named(group->addLabel(QStringLiteral("Ein/Ausgang"), QRectF(105.83, 8.47, 21.17, 4.50)), "QRLabel3")->font = italic;
-    named(group->addLabel(QStringLiteral("Nettobetrag"), QRectF(132.29, 8.47, 21.17, 4.50)), "QRLabel4")->font = italic;
+    Named(group->addLabel(QStringLiteral("Ein/Ausgang"), QRectF(105.83, 8.47, 21.17, 4.50)), "QRLabel3")->font = italic;
+    Named(group->addLabel(QStringLiteral("Nettobetrag"), QRectF(132.29, 8.47, 21.17, 4.50)), "QRLabel4")->font = italic;
 
     // One line per selected booking of the account, in the report font; one blank line for an
     // account without any.
@@ -164,15 +154,15 @@ void TPreviewForm3::setupReport()
     sub->headerBand = group;
     sub->PrintIfEmpty = true;
     // One line each: a long text or a large amount prints smaller rather than wrapping out of it.
-    named(sub->addDataText(&m_groupBookings, QStringLiteral("Fima"), QRectF(0, 0, 74.08, 4.50)), "QRDBText2")
+    Named(sub->addDataText(&m_groupBookings, QStringLiteral("Fima"), QRectF(0, 0, 74.08, 4.50)), "QRDBText2")
         ->wordWrap = false;
-    named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsdatum"), QRectF(79.38, 0, 21.17, 4.50)),
+    Named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsdatum"), QRectF(79.38, 0, 21.17, 4.50)),
           "QRDBText3")
         ->wordWrap = false;
-    named(sub->addDataText(&m_groupBookings, QStringLiteral("Zahlungseingang"), QRectF(105.83, 0, 21.17, 4.50)),
+    Named(sub->addDataText(&m_groupBookings, QStringLiteral("Zahlungseingang"), QRectF(105.83, 0, 21.17, 4.50)),
           "QRDBText4")
         ->wordWrap = false;
-    named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsbetrag Netto"), QRectF(132.29, 0, 21.17, 4.50)),
+    Named(sub->addDataText(&m_groupBookings, QStringLiteral("Rechnungsbetrag Netto"), QRectF(132.29, 0, 21.17, 4.50)),
           "QRDBText5")
         ->wordWrap = false;
 
@@ -194,7 +184,7 @@ void TPreviewForm3::setupReport()
         {"QRLabel10", "Zahllast:", "QRLabel15", &QRLabel15, 37.04},
     };
     for (const Row &row : rows) {
-        named(summary->addLabel(QString::fromLatin1(row.caption), QRectF(0, row.top, 47.62, 5.29)), row.captionName)
+        Named(summary->addLabel(QString::fromLatin1(row.caption), QRectF(0, row.top, 47.62, 5.29)), row.captionName)
             ->font = total;
         *row.value = designLabel(summary, row.valueName, QRectF(47.62, row.top, 47.62, 5.03), Qt::AlignRight, total);
         (*row.value)->wordWrap = false;

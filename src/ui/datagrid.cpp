@@ -1,115 +1,26 @@
+// The data grid widget: its columns and their geometry, the keys, mouse and focus, and the link
+// to its data source. The painting and the cell editor have files of their own.
 #include "ui/datagrid.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTimer>
-#include <QValidator>
 #include <algorithm>
 
 #include "base/exceptions.h"
 #include "data/field.h"
 #include "data/table.h"
 #include "ui/confirmation.h"
+#include "ui/datagrid_p.h"
 #include "ui/dropdownlist.h"
 #include "ui/guard.h"
 
-namespace {
-
-constexpr int kIndicatorWidth = 11;
-constexpr int kResizeMargin = 3;
-
-// Sets a flag for the lifetime of a scope, also when an exception leaves it.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
-bool isNumeric(const Field *field)
-{
-    switch (field->dataType()) {
-    case FieldType::AutoInc:
-    case FieldType::Integer:
-    case FieldType::Float:
-    case FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isEditing(const Table *table)
-{
-    return table->state() == DataSetState::Edit || table->state() == DataSetState::Insert;
-}
-
-// A number or a date: shown whole or not at all.
-bool isFigure(const Field *field)
-{
-    return isNumeric(field) || field->dataType() == FieldType::Date;
-}
-
-// Pixels between a cell's edges and its text.
-constexpr int kCellPadding = 2;
-
-// Holds an editor to a number of characters (code points): the line edit's own limit counts
-// UTF-16 units, which would take one character fewer per emoji, or cut one in half. What is
-// typed or pasted beyond the limit is dropped, the text around it stays as it was.
-class CharacterLimit : public QValidator
-{
-public:
-    CharacterLimit(QLineEdit *edit, int limit) : QValidator(edit), m_limit(limit), m_accepted(edit->text())
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        if (CodePointCount(input) <= m_limit)
-            return Acceptable;
-        // What changed against the text last taken: the common ends stay, the middle is new.
-        const QString &old = m_accepted;
-        qsizetype head = 0;
-        while (head < old.size() && head < input.size() && old.at(head) == input.at(head))
-            ++head;
-        if (head > 0 && input.at(head - 1).isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < old.size() - head && tail < input.size() - head
-               && old.at(old.size() - 1 - tail) == input.at(input.size() - 1 - tail))
-            ++tail;
-        if (tail > 0 && input.at(input.size() - tail).isLowSurrogate())
-            --tail;
-        const QString before = input.left(head);
-        const QString after = input.right(tail);
-        const int room = m_limit - CodePointCount(before) - CodePointCount(after);
-        if (room < 0)
-            return Invalid;
-        const QString inserted = LeftCodePoints(input.mid(head, input.size() - head - tail), room);
-        input = before + inserted + after;
-        pos = int(before.size() + inserted.size());
-        return Acceptable;
-    }
-
-private:
-    int m_limit;
-    QString m_accepted;
-};
-
-} // namespace
+using namespace DataGridPrivate;
 
 QString FitCellText(const QString &text, bool figure, const QFontMetrics &metrics, int width)
 {
@@ -251,6 +162,24 @@ Table *DataGrid::activeTable() const
     return t && t->active() ? t : nullptr;
 }
 
+GridGeometry DataGrid::gridGeometry() const
+{
+    GridGeometry g;
+    g.columns.reserve(m_columns.size());
+    for (int c = 0; c < columnCount(); ++c)
+        g.columns.push_back({columnWidth(c), m_columns[size_t(c)].visible});
+    g.rowHeight = rowHeight();
+    g.titleHeight = titleHeight();
+    g.indicatorWidth = indicatorWidth();
+    g.lineWidth = lineWidth();
+    g.colLines = bool(m_options & GridOption::ColLines);
+    g.rowLines = bool(m_options & GridOption::RowLines);
+    g.topRow = m_topRow;
+    g.hOffset = m_hOffset;
+    g.viewportHeight = viewport()->height();
+    return g;
+}
+
 int DataGrid::lineWidth() const
 {
     return 1;
@@ -293,8 +222,7 @@ int DataGrid::defaultWidth(const GridColumn &column) const
 
 int DataGrid::visibleRowCount() const
 {
-    const int pitch = rowHeight() + ((m_options & GridOption::RowLines) ? lineWidth() : 0);
-    return std::max(1, (viewport()->height() - titleHeight()) / pitch);
+    return gridGeometry().visibleRowCount();
 }
 
 QString DataGrid::cellText(int row, int column) const
@@ -311,33 +239,12 @@ QString DataGrid::cellText(int row, int column) const
 
 QRect DataGrid::titleRect(int column) const
 {
-    if (!(m_options & GridOption::Titles) || column < 0 || column >= columnCount()
-        || !m_columns[size_t(column)].visible)
-        return QRect();
-    const int colLine = (m_options & GridOption::ColLines) ? lineWidth() : 0;
-    int x = indicatorWidth() - m_hOffset;
-    for (int c = 0; c < column; ++c) {
-        if (m_columns[size_t(c)].visible)
-            x += columnWidth(c) + colLine;
-    }
-    return QRect(x, 0, columnWidth(column), titleHeight() - lineWidth());
+    return gridGeometry().titleRect(column);
 }
 
 QRect DataGrid::cellRect(int row, int column) const
 {
-    if (column < 0 || column >= columnCount() || !m_columns[size_t(column)].visible || row < m_topRow)
-        return QRect();
-    const int pitch = rowHeight() + ((m_options & GridOption::RowLines) ? lineWidth() : 0);
-    const int colLine = (m_options & GridOption::ColLines) ? lineWidth() : 0;
-    int x = indicatorWidth() - m_hOffset;
-    for (int c = 0; c < column; ++c) {
-        if (m_columns[size_t(c)].visible)
-            x += columnWidth(c) + colLine;
-    }
-    const int y = titleHeight() + (row - m_topRow) * pitch;
-    if (y >= viewport()->height())
-        return QRect();
-    return QRect(x, y, columnWidth(column), rowHeight());
+    return gridGeometry().cellRect(row, column);
 }
 
 int DataGrid::firstVisibleColumn() const
@@ -352,55 +259,22 @@ int DataGrid::lastVisibleColumn() const
 
 int DataGrid::nextVisibleColumn(int from, int step) const
 {
-    for (int c = from + step; c >= 0 && c < columnCount(); c += step) {
-        if (m_columns[size_t(c)].visible)
-            return c;
-    }
-    return -1;
+    return gridGeometry().nextVisibleColumn(from, step);
 }
 
 // Row -1 and column -1 mean the title row and the indicator column.
 bool DataGrid::hitTest(const QPoint &pos, int *row, int *column, bool *title) const
 {
-    *row = -1;
-    *column = -1;
-    *title = pos.y() < titleHeight();
-    if (!*title) {
-        const int pitch = rowHeight() + ((m_options & GridOption::RowLines) ? lineWidth() : 0);
-        const int r = m_topRow + (pos.y() - titleHeight()) / pitch;
-        Table *t = activeTable();
-        if (!t || r >= t->recordCount())
-            return false;
-        *row = r;
-    }
-    if (pos.x() < indicatorWidth())
-        return true;
-    const int colLine = (m_options & GridOption::ColLines) ? lineWidth() : 0;
-    int x = indicatorWidth() - m_hOffset;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!m_columns[size_t(c)].visible)
-            continue;
-        const int w = columnWidth(c) + colLine;
-        if (pos.x() >= x && pos.x() < x + w) {
-            *column = c;
-            return true;
-        }
-        x += w;
-    }
-    return false;
+    Table *t = activeTable();
+    return gridGeometry().hitTest(pos, t ? t->recordCount() : 0, row, column, title);
 }
 
 // The column whose right edge lies under pos in the title row, or -1.
 int DataGrid::resizeHandleAt(const QPoint &pos) const
 {
-    if (!(m_options & GridOption::ColumnResize) || !(m_options & GridOption::Titles) || pos.y() >= titleHeight())
+    if (!(m_options & GridOption::ColumnResize))
         return -1;
-    for (int c = 0; c < columnCount(); ++c) {
-        const QRect r = titleRect(c);
-        if (!r.isNull() && std::abs(pos.x() - (r.right() + 1)) <= kResizeMargin)
-            return c;
-    }
-    return -1;
+    return gridGeometry().resizeHandleAt(pos, kResizeMargin);
 }
 
 bool DataGrid::gridHasFocus() const
@@ -418,13 +292,7 @@ void DataGrid::updateScrollBars()
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setSingleStep(1);
 
-    const int colLine = (m_options & GridOption::ColLines) ? lineWidth() : 0;
-    int total = indicatorWidth();
-    for (int c = 0; c < columnCount(); ++c) {
-        if (m_columns[size_t(c)].visible)
-            total += columnWidth(c) + colLine;
-    }
-    horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
+    horizontalScrollBar()->setRange(0, std::max(0, gridGeometry().contentWidth() - viewport()->width()));
     horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() - indicatorWidth()));
     horizontalScrollBar()->setSingleStep(8);
 }
@@ -489,197 +357,6 @@ void DataGrid::changeEvent(QEvent *event)
     }
 }
 
-// --- painting --------------------------------------------------------------------------------
-
-void DataGrid::paintEvent(QPaintEvent *)
-{
-    QPainter p(viewport());
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    paintCells(p);
-    paintIndicator(p);
-    paintTitles(p);
-}
-
-static void drawFixedCell(QPainter &p, const QRect &r, const QPalette &pal)
-{
-    p.fillRect(r, pal.color(QPalette::Button));
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-}
-
-void DataGrid::paintTitles(QPainter &p)
-{
-    if (!(m_options & GridOption::Titles))
-        return;
-    const QPalette pal = palette();
-    const int h = titleHeight() - lineWidth();
-    p.fillRect(QRect(0, 0, viewport()->width(), titleHeight()), pal.color(QPalette::Base));
-    p.setFont(m_titleFont);
-    for (int c = 0; c < columnCount(); ++c) {
-        const QRect r = titleRect(c);
-        if (r.isNull() || r.right() < indicatorWidth() || r.left() >= viewport()->width())
-            continue;
-        p.save();
-        p.setClipRect(QRect(indicatorWidth(), 0, viewport()->width(), titleHeight())
-                          .intersected(r.adjusted(0, 0, lineWidth(), lineWidth())));
-        p.fillRect(r.adjusted(0, 0, lineWidth(), lineWidth()), pal.color(QPalette::Dark));
-        drawFixedCell(p, r, pal);
-        p.setPen(pal.color(QPalette::ButtonText));
-        // Left padding only: a short title in a narrow column ("netto" in 27 pixels) shows whole.
-        p.drawText(r.adjusted(kCellPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   m_columns[size_t(c)].title);
-        p.restore();
-    }
-    if (m_options & GridOption::Indicator) {
-        p.fillRect(QRect(0, 0, indicatorWidth(), titleHeight()), pal.color(QPalette::Dark));
-        drawFixedCell(p, QRect(0, 0, kIndicatorWidth, h), pal);
-    }
-}
-
-void DataGrid::paintIndicatorGlyph(QPainter &p, const QRect &r)
-{
-    Table *t = activeTable();
-    if (!t)
-        return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.setBrush(palette().color(QPalette::ButtonText));
-    const QPoint c = r.center();
-    switch (t->state()) {
-    case DataSetState::Insert: {
-        // An asterisk: a new row.
-        p.drawLine(c.x() - 3, c.y(), c.x() + 3, c.y());
-        p.drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
-        p.drawLine(c.x() - 2, c.y() - 2, c.x() + 2, c.y() + 2);
-        p.drawLine(c.x() - 2, c.y() + 2, c.x() + 2, c.y() - 2);
-        break;
-    }
-    case DataSetState::Edit: {
-        // An I-beam: the row is being edited.
-        p.drawLine(c.x(), c.y() - 4, c.x(), c.y() + 4);
-        p.drawLine(c.x() - 2, c.y() - 4, c.x() + 2, c.y() - 4);
-        p.drawLine(c.x() - 2, c.y() + 4, c.x() + 2, c.y() + 4);
-        break;
-    }
-    default: {
-        QPolygon arrow;
-        arrow << QPoint(c.x() - 2, c.y() - 4) << QPoint(c.x() + 2, c.y()) << QPoint(c.x() - 2, c.y() + 4);
-        p.drawPolygon(arrow);
-        break;
-    }
-    }
-    p.restore();
-}
-
-void DataGrid::paintIndicator(QPainter &p)
-{
-    if (!(m_options & GridOption::Indicator))
-        return;
-    Table *t = activeTable();
-    const QPalette pal = palette();
-    const int rows = t ? t->recordCount() : 0;
-    const int pitch = rowHeight() + ((m_options & GridOption::RowLines) ? lineWidth() : 0);
-    p.fillRect(QRect(0, titleHeight(), indicatorWidth(), viewport()->height()), pal.color(QPalette::Base));
-    for (int row = m_topRow; row < rows; ++row) {
-        const int y = titleHeight() + (row - m_topRow) * pitch;
-        if (y >= viewport()->height())
-            break;
-        const QRect r(0, y, kIndicatorWidth, rowHeight());
-        p.fillRect(QRect(0, y, indicatorWidth(), pitch), pal.color(QPalette::Dark));
-        drawFixedCell(p, r, pal);
-        if (row == t->recNo())
-            paintIndicatorGlyph(p, r);
-    }
-}
-
-void DataGrid::paintCells(QPainter &p)
-{
-    Table *t = activeTable();
-    if (!t)
-        return;
-    const QPalette pal = palette();
-    const int rows = t->recordCount();
-    const int current = t->recNo();
-    const bool focused = gridHasFocus();
-    const bool showSelection = focused || (m_options & GridOption::AlwaysShowSelection);
-    const QColor lineColor = pal.color(QPalette::Button).darker(115);
-    p.setFont(font());
-    QString paintError;
-    for (int row = m_topRow; row < rows; ++row) {
-        bool anyShown = false;
-        for (int c = 0; c < columnCount(); ++c) {
-            const QRect r = cellRect(row, c);
-            if (r.isNull())
-                continue;
-            anyShown = true;
-            if (r.right() < indicatorWidth() || r.left() >= viewport()->width())
-                continue;
-            const GridColumn &column = m_columns[size_t(c)];
-            const bool isCurrent = row == current && c == m_col;
-            GridDrawState state;
-            if (isCurrent && showSelection)
-                state |= GridDrawFlag::Selected;
-            if (isCurrent && focused)
-                state |= GridDrawFlag::Focused;
-            const bool highlight = isCurrent && showSelection;
-
-            p.save();
-            p.setClipRect(QRect(indicatorWidth(), titleHeight(), viewport()->width(), viewport()->height()));
-            // Grid lines to the right and below the cell.
-            if (m_options & GridOption::ColLines)
-                p.fillRect(QRect(r.right() + 1, r.top(), lineWidth(), r.height() + lineWidth()), lineColor);
-            if (m_options & GridOption::RowLines)
-                p.fillRect(QRect(r.left(), r.bottom() + 1, r.width() + lineWidth(), lineWidth()), lineColor);
-
-            p.setClipRect(r.intersected(QRect(indicatorWidth(), titleHeight(), viewport()->width(),
-                                              viewport()->height())));
-            const QColor bg = pal.color(highlight ? QPalette::Highlight : QPalette::Base);
-            const QColor fg = pal.color(highlight ? QPalette::HighlightedText : QPalette::Text);
-            p.fillRect(r, bg);
-            if (column.field) {
-                p.setPen(fg);
-                const Qt::Alignment align = isNumeric(column.field) ? Qt::AlignRight : Qt::AlignLeft;
-                p.drawText(r.adjusted(kCellPadding, 0, -kCellPadding, 0), align | Qt::AlignVCenter | Qt::TextSingleLine,
-                           cellText(row, c));
-            }
-            if (onDrawColumnCell) {
-                p.setBrush(bg);
-                p.setPen(fg);
-                // A modal box inside a paint event would repaint into the same error again, so a
-                // failing hook is reported once, after the paint, until it paints cleanly.
-                try {
-                    onDrawColumnCell(p, r, c, column, state);
-                } catch (const EAbort &) {
-                } catch (const Exception &e) {
-                    paintError = e.message();
-                }
-            }
-            if (isCurrent && focused && !editorShown()) {
-                p.setClipping(false);
-                p.setBrush(Qt::NoBrush);
-                QPen pen(pal.color(QPalette::HighlightedText));
-                pen.setStyle(Qt::DotLine);
-                p.setPen(pen);
-                p.drawRect(r.adjusted(0, 0, -1, -1));
-            }
-            p.restore();
-        }
-        if (!anyShown)
-            break;
-    }
-    if (paintError.isEmpty()) {
-        m_paintErrorShown = false;
-    } else if (!m_paintErrorShown) {
-        m_paintErrorShown = true;
-        QTimer::singleShot(0, this, [paintError] { ShowStandardError(paintError); });
-    }
-}
-
 // --- keyboard --------------------------------------------------------------------------------
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
@@ -691,7 +368,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (QWidget *e = editor(); e && !m_routing && !routesToGrid(event)) {
-        FlagScope forwarding(m_forwarding);
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
         QCoreApplication::sendEvent(e, event);
         event->accept();
         return;
@@ -949,262 +626,8 @@ void DataGrid::cancelOrReset()
         return;
     }
     hideEditor();
-    if (t && isEditing(t))
+    if (t && t->editing())
         t->cancel();
-}
-
-// --- the cell editor -------------------------------------------------------------------------
-
-bool DataGrid::isLookupColumn() const
-{
-    const Field *f = selectedField();
-    return f && f->fieldKind() == FieldKind::Lookup;
-}
-
-bool DataGrid::canEditCurrent() const
-{
-    Table *t = activeTable();
-    Field *f = selectedField();
-    if (!t || !f || t->readOnly() || !(m_options & GridOption::Editing))
-        return false;
-    if (f->fieldKind() == FieldKind::Calculated || f->dataType() == FieldType::AutoInc)
-        return false;
-    if (f->fieldKind() == FieldKind::Lookup) {
-        const Field *key = t->findField(f->keyFields());
-        return key && !key->readOnly() && f->lookupDataSet();
-    }
-    return !f->readOnly();
-}
-
-void DataGrid::showEditor(const QString &initialText, bool replace)
-{
-    Table *t = activeTable();
-    Field *f = selectedField();
-    if (!t || !f || editorShown())
-        return;
-    ensureCurrentVisible();
-    if (f->fieldKind() == FieldKind::Lookup) {
-        auto *combo = new DropDownList(viewport());
-        combo->setFont(font());
-        combo->setFrame(false);
-        combo->setItemHeight(16);
-        combo->setDropDownRows(m_columns[size_t(m_col)].dropDownRows);
-        combo->setFocusPolicy(Qt::StrongFocus);
-        Table *lookup = f->lookupDataSet();
-        const Field *result = lookup ? lookup->findField(f->lookupResultField()) : nullptr;
-        const Field *lookupKey = lookup ? lookup->findField(f->lookupKeyFields()) : nullptr;
-        const Field *key = t->findField(f->keyFields());
-        const QVariant current = key ? key->value() : QVariant();
-        int currentIndex = -1;
-        if (lookup && lookup->active() && result && lookupKey) {
-            for (int r = 0; r < lookup->recordCount(); ++r) {
-                const QVariant k = lookup->valueAt(r, lookupKey->index());
-                combo->addItem(lookup->valueAt(r, result->index()).toString(), k);
-                if (currentIndex < 0 && current.isValid() && k.isValid() && k.toLongLong() == current.toLongLong())
-                    currentIndex = r;
-            }
-        }
-        combo->setCurrentIndex(currentIndex);
-        combo->installEventFilter(this);
-        connect(combo, &QComboBox::activated, this, [this](int index) {
-            RunGuarded([&] { lookupActivated(index); });
-        });
-        m_combo = combo;
-    } else {
-        auto *edit = new QLineEdit(viewport());
-        edit->setFont(font());
-        edit->setFrame(false);
-        if (f->dataType() == FieldType::String && f->size() > 0)
-            edit->setValidator(new CharacterLimit(edit, f->size()));
-        edit->installEventFilter(this);
-        if (replace) {
-            edit->setText(initialText);
-            edit->setCursorPosition(int(initialText.size()));
-            m_editorModified = true;
-        } else {
-            edit->setText(f->editText());
-            edit->selectAll();
-            m_editorModified = false;
-        }
-        connect(edit, &QLineEdit::textEdited, this, [this] { editorTextEdited(); });
-        m_lineEdit = edit;
-    }
-    placeEditor();
-    editor()->show();
-    editor()->setFocus(Qt::OtherFocusReason);
-    viewport()->update();
-}
-
-void DataGrid::hideEditor()
-{
-    QWidget *e = editor();
-    if (!e)
-        return;
-    const bool hadFocus = e->hasFocus();
-    m_lineEdit = nullptr;
-    m_combo = nullptr;
-    m_editorModified = false;
-    e->removeEventFilter(this);
-    e->disconnect(this);
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    e->hide();
-    // The editor may be in the middle of delivering the key that closes it.
-    e->deleteLater();
-    viewport()->update();
-}
-
-void DataGrid::commitEditor()
-{
-    if (!m_lineEdit || !m_editorModified)
-        return;
-    Field *f = selectedField();
-    if (!f)
-        return;
-    {
-        FlagScope committing(m_committing);
-        // Throws EConvertError for text that is no date or amount; the editor then stays as typed.
-        f->setText(m_lineEdit->text());
-    }
-    m_editorModified = false;
-}
-
-void DataGrid::resetEditor()
-{
-    Field *f = selectedField();
-    if (m_lineEdit && f) {
-        m_lineEdit->setText(f->editText());
-        m_lineEdit->selectAll();
-    }
-    if (m_combo && f) {
-        Table *t = activeTable();
-        const Field *key = t ? t->findField(f->keyFields()) : nullptr;
-        const QVariant current = key ? key->value() : QVariant();
-        int index = -1;
-        for (int i = 0; i < m_combo->count() && current.isValid(); ++i) {
-            if (m_combo->itemData(i).toLongLong() == current.toLongLong()) {
-                index = i;
-                break;
-            }
-        }
-        m_combo->setCurrentIndex(index);
-    }
-}
-
-void DataGrid::placeEditor()
-{
-    QWidget *e = editor();
-    if (!e)
-        return;
-    Table *t = activeTable();
-    const QRect r = t ? cellRect(t->recNo(), m_col) : QRect();
-    if (r.isNull() || r.bottom() < titleHeight()) {
-        e->hide();
-        return;
-    }
-    e->setGeometry(r);
-}
-
-void DataGrid::editorTextEdited()
-{
-    Table *t = activeTable();
-    if (!t)
-        return;
-    const bool ok = RunGuarded([&] {
-        if (t->state() == DataSetState::Browse)
-            t->edit();
-    });
-    if (!ok || !isEditing(t)) {
-        hideEditor();
-        return;
-    }
-    m_editorModified = true;
-}
-
-// Picking entry i writes the key of lookup row i, so that equal names stay apart.
-void DataGrid::lookupActivated(int index)
-{
-    Table *t = activeTable();
-    Field *f = selectedField();
-    if (!t || !f || !m_combo || index < 0)
-        return;
-    Field *key = t->findField(f->keyFields());
-    if (!key)
-        return;
-    const QVariant value = m_combo->itemData(index);
-    if (t->state() == DataSetState::Browse)
-        t->edit();
-    key->setValue(value);
-}
-
-// Keys the open editor leaves to the grid: row moves, Tab, Escape, Enter, and Left/Right at the
-// ends of the text.
-bool DataGrid::routesToGrid(const QKeyEvent *ke) const
-{
-    const Qt::KeyboardModifiers mods = ke->modifiers();
-    bool toGrid = false;
-    switch (ke->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        // Alt+Down opens a drop-down list.
-        toGrid = !(m_combo && (mods & Qt::AltModifier));
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        toGrid = true;
-        break;
-    case Qt::Key_Insert:
-        toGrid = mods == Qt::NoModifier;
-        break;
-    case Qt::Key_Delete:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        toGrid = mods & Qt::ControlModifier;
-        break;
-    case Qt::Key_Left:
-        toGrid = m_combo || (m_lineEdit && m_lineEdit->cursorPosition() == 0 && !m_lineEdit->hasSelectedText());
-        break;
-    case Qt::Key_Right:
-        toGrid = m_combo
-                 || (m_lineEdit && m_lineEdit->cursorPosition() == m_lineEdit->text().size()
-                     && !m_lineEdit->hasSelectedText());
-        break;
-    default:
-        break;
-    }
-    return toGrid;
-}
-
-bool DataGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != editor())
-        return QAbstractScrollArea::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        const bool toGrid = routesToGrid(ke);
-        if (toGrid) {
-            FlagScope routing(m_routing);
-            keyPressEvent(ke);
-            return true;
-        }
-    } else if (event->type() == QEvent::ShortcutOverride) {
-        // Keep window shortcuts (a dialog's Enter and Escape) from taking the editor's keys.
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        auto *fe = static_cast<QFocusEvent *>(event);
-        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
-            leaveGrid();
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 // --- mouse and focus -------------------------------------------------------------------------
@@ -1336,7 +759,7 @@ void DataGrid::dataSetChanged()
     if (!m_committing && editorShown()) {
         Table *t = activeTable();
         // A changed editor keeps its text while the row stays in edit (a refused post).
-        if (!t || !isEditing(t) || !m_editorModified)
+        if (!t || !t->editing() || !m_editorModified)
             hideEditor();
     }
     ensureCurrentVisible();
@@ -1358,7 +781,7 @@ void DataGrid::recordChanged(Field *)
 void DataGrid::stateChanged()
 {
     Table *t = activeTable();
-    if (t && !isEditing(t) && editorShown() && !m_committing)
+    if (t && !t->editing() && editorShown() && !m_committing)
         hideEditor();
     viewport()->update();
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/datasource.h"
+#include "ui/gridgeometry.h"
+#include "ui/guard.h"
 
 class DropDownList;
 class Field;
@@ -135,6 +137,7 @@ protected:
 
 private:
     Table *activeTable() const;
+    GridGeometry gridGeometry() const;
     void resolveFields();
     int defaultWidth(const GridColumn &column) const;
     int titleHeight() const;
@@ -189,7 +192,7 @@ private:
     bool m_committing = false;
     bool m_forwarding = false; // a key passed on to the open editor
     bool m_routing = false;
-    bool m_paintErrorShown = false;
+    PaintErrors m_paintErrors{this};
     int m_pressRow = -1;
     int m_resizeColumn = -1;
     int m_resizeStartX = 0;

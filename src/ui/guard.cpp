@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <exception>
+#include <utility>
 
 #include "base/exceptions.h"
 
@@ -45,6 +47,33 @@ bool RunGuarded(const std::function<void()> &fn)
         ShowStandardError(QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+void PaintErrors::run(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        m_error = e.message();
+        m_failed = true;
+    } catch (const std::exception &e) {
+        m_error = QString::fromLocal8Bit(e.what());
+        m_failed = true;
+    }
+}
+
+void PaintErrors::finish()
+{
+    const QString error = std::exchange(m_error, QString());
+    if (!std::exchange(m_failed, false)) {
+        m_shown = false;
+        return;
+    }
+    if (m_shown || !m_context)
+        return;
+    m_shown = true;
+    QTimer::singleShot(0, m_context.data(), [error] { ShowStandardError(error); });
 }
 
 void SetErrorSinkForTesting(std::function<void(const QString &)> sink)

@@ -14,6 +14,7 @@ struct IntCase
     const char *text;
     std::optional<qint32> value; // none: the text is refused
 };
+void PrintTo(const IntCase &c, std::ostream *os) { *os << c.name; }
 
 class IntegerTexts : public ::testing::TestWithParam<IntCase>
 {
@@ -64,6 +65,7 @@ struct AmountCase
     const char *text;
     std::optional<qint64> value; // ten-thousandths; none: refused
 };
+void PrintTo(const AmountCase &c, std::ostream *os) { *os << c.name; }
 
 class AmountTexts : public ::testing::TestWithParam<AmountCase>
 {
@@ -117,6 +119,7 @@ struct DateCase
     const char *text;
     int year, month, day; // year 0: refused
 };
+void PrintTo(const DateCase &c, std::ostream *os) { *os << c.name; }
 
 class DateTexts : public ::testing::TestWithParam<DateCase>
 {

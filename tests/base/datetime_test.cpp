@@ -12,6 +12,7 @@ struct DayCase
     int year, month, day;
     double value;
 };
+void PrintTo(const DayCase &c, std::ostream *os) { *os << c.name; }
 
 class KnownDayCounts : public ::testing::TestWithParam<DayCase>
 {
@@ -44,6 +45,7 @@ struct BadDate
     const char *name;
     int year, month, day;
 };
+void PrintTo(const BadDate &c, std::ostream *os) { *os << c.name; }
 
 class ImpossibleDates : public ::testing::TestWithParam<BadDate>
 {
@@ -101,6 +103,7 @@ struct DayNumberCase
     double value;
     const char *text;
 };
+void PrintTo(const DayNumberCase &c, std::ostream *os) { *os << c.name; }
 
 class DayNumbers : public ::testing::TestWithParam<DayNumberCase>
 {

@@ -94,6 +94,7 @@ struct ForeignFile
     const char *name;
     QByteArray bytes;
 };
+void PrintTo(const ForeignFile &c, std::ostream *os) { *os << c.name; }
 
 class DatabaseForeignFile : public ::testing::TestWithParam<ForeignFile>
 {

@@ -62,6 +62,7 @@ struct TextCase
     const char *display;
     const char *edit;
 };
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
 
 class FieldTexts : public FieldTest, public ::testing::WithParamInterface<TextCase>
 {
@@ -102,6 +103,7 @@ struct ParseCase
     const char *text;
     QVariant expected; // the value() afterwards
 };
+void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
 
 class FieldSetText : public FieldTest, public ::testing::WithParamInterface<ParseCase>
 {

@@ -50,6 +50,7 @@ struct BadText
     const char *name;
     const char *text;
 };
+void PrintTo(const BadText &c, std::ostream *os) { *os << c.name; }
 
 class ParseFilterBad : public ::testing::TestWithParam<BadText>
 {

@@ -162,6 +162,22 @@ TEST_F(TableTest, writingAFieldWhileBrowsingStartsAnEdit)
     EXPECT_EQ(accounts.state(), DataSetState::Browse);
 }
 
+TEST_F(TableTest, editingHoldsFromAnEditOrInsertUntilThePostOrCancel)
+{
+    EXPECT_FALSE(accounts.editing()) << "closed";
+    accounts.open();
+    EXPECT_FALSE(accounts.editing());
+    accounts.edit();
+    EXPECT_TRUE(accounts.editing());
+    accounts.cancel();
+    EXPECT_FALSE(accounts.editing());
+    accounts.append();
+    EXPECT_TRUE(accounts.editing());
+    accounts.fieldByName(QStringLiteral("Art"))->setAsString(QStringLiteral("Zinsen"));
+    accounts.post();
+    EXPECT_FALSE(accounts.editing());
+}
+
 TEST_F(TableTest, keyFieldRefusesToBeWritten)
 {
     accounts.open();

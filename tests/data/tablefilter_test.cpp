@@ -13,6 +13,7 @@ struct FilterCase
     const char *text;
     QStringList expected; // Fima of the rows, in key order
 };
+void PrintTo(const FilterCase &c, std::ostream *os) { *os << c.name; }
 
 // Bookings around May 2003 and May 2010, with the boundary days and the rows that must stay out.
 void addBookings(TestStore &store)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/database.h"
+#include "data/journalfields.h"
 #include "data/table.h"
 #include "support/teststore.h"
 
@@ -23,17 +24,25 @@ protected:
     std::unique_ptr<Table> makeJournal()
     {
         auto journal = std::make_unique<Table>(&db, QStringLiteral("Rechnungen"));
-        journal->addField(QStringLiteral("ID"), FieldType::AutoInc);
-        journal->addField(QStringLiteral("Fima"), FieldType::String, 50);
-        journal->addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-        journal->addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-        journal->addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-        journal->addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-        journal->addField(QStringLiteral("bar"), FieldType::Boolean);
-        journal->addField(QStringLiteral("netto"), FieldType::Boolean);
+        AddJournalFields(*journal);
         journal->addLookupField(QStringLiteral("LU_ArtRechnung"), &accounts, QStringLiteral("ArtRechnung"),
                                 QStringLiteral("ID"), QStringLiteral("Art"), 50);
         return journal;
+    }
+
+    // Account 1 and the new accounts "Miete" and "leer" (without bookings); bookings E1 (May)
+    // and E-Juni (June) on account 1, M1, M-netto (net) and M2 in May on "Miete". Returns the
+    // key of "Miete".
+    qint64 addAccountsWithBookings()
+    {
+        const qint64 rent = store.addAccount(QStringLiteral("Miete"));
+        store.addAccount(QStringLiteral("leer"));
+        store.addBooking(QStringLiteral("E1"), 1, 37750, 37750, 10000);
+        store.addBooking(QStringLiteral("M1"), int(rent), 37750, 37750, 10000);
+        store.addBooking(QStringLiteral("M-netto"), int(rent), 37750, 37750, 10000, true);
+        store.addBooking(QStringLiteral("E-Juni"), 1, 37780, 37780, 10000);
+        store.addBooking(QStringLiteral("M2"), int(rent), 37760, 37760, 10000);
+        return rent;
     }
 
     // The texts of a field over the rows of the view, walked from the first row.

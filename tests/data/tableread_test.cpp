@@ -94,13 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedReread,
 
 TEST_F(TableTest, heldDetailRowsAreThoseOfAQueryPerMoveFromOneRead)
 {
-    const qint64 rent = store.addAccount(QStringLiteral("Miete"));
-    store.addAccount(QStringLiteral("leer"));
-    store.addBooking(QStringLiteral("E1"), 1, 37750, 37750, 10000);
-    store.addBooking(QStringLiteral("M1"), int(rent), 37750, 37750, 10000);
-    store.addBooking(QStringLiteral("M-netto"), int(rent), 37750, 37750, 10000, true);
-    store.addBooking(QStringLiteral("E-Juni"), 1, 37780, 37780, 10000);
-    store.addBooking(QStringLiteral("M2"), int(rent), 37760, 37760, 10000);
+    addAccountsWithBookings();
     DataSource accountSource(&accounts);
     auto groupsOf = [&](bool held, int *reads) {
         auto bookings = makeJournal();

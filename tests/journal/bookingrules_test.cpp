@@ -189,6 +189,7 @@ TEST_F(BookingRulesTest, downAtTheEndAddsOneBookingPerPress)
 }
 
 struct ToggleCase { const char *name; int key; Qt::KeyboardModifiers mods; };
+void PrintTo(const ToggleCase &c, std::ostream *os) { *os << c.name; }
 class ToggleKeyTest : public BookingRulesTest, public ::testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(ToggleKeyTest, togglesTheNettoFlagOnceAndStoresIt)

@@ -372,6 +372,7 @@ TEST_F(MainWindowTest, anEmptySettingsFileGetsTheThreeKeysInOrder)
 }
 
 struct UstCase { const char *name; const char *value; qint32 expected; };
+void PrintTo(const UstCase &c, std::ostream *os) { *os << c.name; }
 class UstSatzTest : public MainWindowTest, public ::testing::WithParamInterface<UstCase> {};
 
 TEST_P(UstSatzTest, isReadAndWrittenBack)

@@ -42,7 +42,7 @@ TEST(Pagination, aDetailBandThatDoesNotFitMovesWholeToTheNextPage)
     // Row 44 starts page 2 right under the page header and the repeated column header.
     const auto moved = ItemsWithText(store, 2, QStringLiteral("Firma 44"));
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_NEAR(moved[0].boxMm.top(), Top + 10.58 + 7.41, 1e-9);
+    EXPECT_NEAR(moved[0]->boxMm.top(), Top + 10.58 + 7.41, 1e-9);
 }
 
 TEST(Pagination, everyPageCarriesTheColumnHeaderAndTheFooterWithItsNumber)
@@ -54,10 +54,10 @@ TEST(Pagination, everyPageCarriesTheColumnHeaderAndTheFooterWithItsNumber)
     for (int page = 1; page <= store.pageCount(); ++page) {
         const auto header = ItemsWithText(store, page, QStringLiteral("Firma"));
         ASSERT_EQ(header.size(), 1u) << "page " << page;
-        EXPECT_TRUE(header[0].font.bold());
+        EXPECT_TRUE(header[0]->font.bold());
         const auto number = ItemsWithText(store, page, QString::number(page));
         ASSERT_EQ(number.size(), 1u) << "page " << page;
-        EXPECT_NEAR(number[0].boxMm.top(), FooterTop, 1e-9);
+        EXPECT_NEAR(number[0]->boxMm.top(), FooterTop, 1e-9);
     }
     EXPECT_EQ(ItemsWithText(store, 1, QStringLiteral("Titel")).size(), 1u);
     EXPECT_TRUE(ItemsWithText(store, 2, QStringLiteral("Titel")).empty());
@@ -78,7 +78,7 @@ TEST(Pagination, theLastFooterIsLeftOutWithoutLastPageFooterAndTheFirstHeaderWit
     EXPECT_EQ(ItemsWithText(store, 1, QStringLiteral("1")).size(), 1u);
     EXPECT_TRUE(ItemsWithText(store, 2, QStringLiteral("2")).empty());
     // Without the header on page 1 the title starts at the top margin.
-    EXPECT_NEAR(ItemsWithText(store, 1, QStringLiteral("Titel"))[0].boxMm.top(), Top, 1e-9);
+    EXPECT_NEAR(ItemsWithText(store, 1, QStringLiteral("Titel"))[0]->boxMm.top(), Top, 1e-9);
 }
 
 TEST(Pagination, theCoverSheetHeightsGiveTitleOnPageOneAndDetailOnPageTwo)

@@ -39,6 +39,7 @@ struct PageWrite
     int write;
     int expected;
 };
+void PrintTo(const PageWrite &c, std::ostream *os) { *os << c.name; }
 
 class PreviewPageWrites : public PreviewFixture, public ::testing::WithParamInterface<PageWrite>
 {
@@ -77,6 +78,7 @@ struct ZoomWrite
     int write;
     int expected;
 };
+void PrintTo(const ZoomWrite &c, std::ostream *os) { *os << c.name; }
 
 class PreviewZoomWrites : public PreviewFixture, public ::testing::WithParamInterface<ZoomWrite>
 {

@@ -64,6 +64,7 @@ struct RangeCase
     int first, last, copies;
     QStringList expected; // the first detail row of each printed sheet
 };
+void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
 
 class PrintRanges : public PrintFixture, public ::testing::WithParamInterface<RangeCase>
 {

@@ -10,6 +10,7 @@
 #include "printing/memorydataset.h"
 #include "printing/pagestore.h"
 #include "printing/report.h"
+#include "support/pageitems.h"
 
 inline QFont TestFont(qreal size, bool bold = false)
 {
@@ -50,12 +51,3 @@ struct BookingListReport
     Band *header, *title, *columns, *detail, *summary, *footer;
 };
 
-// The items of a page whose text is exactly text.
-inline std::vector<PageItem> ItemsWithText(const PageStore &store, int page, const QString &text)
-{
-    std::vector<PageItem> found;
-    for (const PageItem &item : store.page(page).items)
-        if (item.text == text)
-            found.push_back(item);
-    return found;
-}

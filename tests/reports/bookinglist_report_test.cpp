@@ -17,9 +17,9 @@
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u4.h"
-#include "reports/reportpages.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/pageitems.h"
 
 namespace {
 

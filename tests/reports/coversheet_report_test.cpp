@@ -20,16 +20,9 @@
 #include "reports/qd1u9.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/pageitems.h"
 
 namespace {
-
-const PageItem *FindItem(const Page &page, const QString &text)
-{
-    for (const PageItem &item : page.items)
-        if (item.text == text)
-            return &item;
-    return nullptr;
-}
 
 TFirmendaten SampleCompany()
 {
@@ -103,6 +96,7 @@ struct YearCase
     const char *closing;
     const char *businessYear;
 };
+void PrintTo(const YearCase &c, std::ostream *os) { *os << c.name; }
 
 class CoverSheetYears : public CoverSheetFixture, public ::testing::WithParamInterface<YearCase>
 {
@@ -200,7 +194,7 @@ TEST_F(CoverSheetFixture, theLabelsStandAtTheirPlacesInBoldArial)
     const QPointF bandOrigin(10.0, 20.58);
     for (const Place &place : places) {
         SCOPED_TRACE(place.text);
-        const PageItem *item = FindItem(pages().page(place.page), QString::fromUtf8(place.text));
+        const PageItem *item = FirstItemWithText(pages().page(place.page), QString::fromUtf8(place.text));
         ASSERT_NE(item, nullptr);
         const QRectF expected = place.box.translated(bandOrigin);
         EXPECT_NEAR(item->boxMm.left(), expected.left(), 1e-6);
@@ -224,12 +218,12 @@ TEST_F(CoverSheetFixture, aTextTooWideForItsLineKeepsEveryCharacterInASmallerFon
     Firmendaten.Firmenname = longName;
     Firmendaten.Betriebsgegenstand = QStringLiteral("Handel mit Büromöbeln, Objekteinrichtung und Montage");
     open();
-    const PageItem *title = FindItem(pages().page(1), longName);
+    const PageItem *title = FirstItemWithText(pages().page(1), longName);
     ASSERT_NE(title, nullptr);
     EXPECT_LT(title->font.pointSizeF(), 20);
     EXPECT_LE(TextWidthMm(title->font, longName), title->boxMm.width());
     const QString object = QStringLiteral("Betriebsgegenstand: ") + Firmendaten.Betriebsgegenstand;
-    const PageItem *line = FindItem(pages().page(2), object);
+    const PageItem *line = FirstItemWithText(pages().page(2), object);
     ASSERT_NE(line, nullptr);
     EXPECT_LT(line->font.pointSizeF(), 16);
     EXPECT_LE(TextWidthMm(line->font, object), line->boxMm.width());
@@ -237,7 +231,7 @@ TEST_F(CoverSheetFixture, aTextTooWideForItsLineKeepsEveryCharacterInASmallerFon
     window.close();
     Firmendaten = SampleCompany();
     open();
-    EXPECT_EQ(FindItem(pages().page(1), Firmendaten.Firmenname)->font.pointSizeF(), 20);
+    EXPECT_EQ(FirstItemWithText(pages().page(1), Firmendaten.Firmenname)->font.pointSizeF(), 20);
 }
 
 TEST_F(CoverSheetFixture, reopeningAfterAChangeOfYearAndCompanyShowsTheNewValues)

@@ -18,8 +18,8 @@
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u7.h"
-#include "reports/reportpages.h"
 #include "session/sharedstate.h"
+#include "support/pageitems.h"
 #include "support/appfixture.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "reports/qd1u8.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/pageitems.h"
 #include "support/teststore.h"
 #include "ui/guard.h"
 
@@ -31,23 +32,6 @@ namespace {
 
 constexpr double May1 = 37742;  // 1 May 2003
 constexpr double May31 = 37772; // 31 May 2003
-
-// The first item on a page with exactly this text, nullptr when there is none.
-const PageItem *FindItem(const Page &page, const QString &text)
-{
-    for (const PageItem &item : page.items)
-        if (item.text == text)
-            return &item;
-    return nullptr;
-}
-
-int CountItems(const Page &page, const QString &text)
-{
-    int n = 0;
-    for (const PageItem &item : page.items)
-        n += item.text == text;
-    return n;
-}
 
 void ExpectBox(const PageItem *item, QRectF expected)
 {
@@ -68,6 +52,7 @@ struct PeriodCase
     QDate first, last;
     const char *title;
 };
+void PrintTo(const PeriodCase &c, std::ostream *os) { *os << c.name; }
 
 class InputTaxPeriodTest : public ::testing::TestWithParam<PeriodCase>
 {
@@ -324,18 +309,18 @@ TEST_F(InputTaxFixture, everyAccountPrintsItsHeadingAndTitlesAndABlankRowWhenItH
     open();
     ASSERT_EQ(pages().pageCount(), 1);
     const Page &page = pages().page(1);
-    EXPECT_EQ(CountItems(page, QStringLiteral("Firma")), 3);
-    EXPECT_EQ(CountItems(page, QStringLiteral("Nettobetrag")), 3);
-    EXPECT_EQ(CountItems(page, QStringLiteral("Ausgaben - ")), 2);
-    EXPECT_NE(FindItem(page, QStringLiteral("Miete")), nullptr);
+    EXPECT_EQ(CountItemsWithText(page, QStringLiteral("Firma")), 3);
+    EXPECT_EQ(CountItemsWithText(page, QStringLiteral("Nettobetrag")), 3);
+    EXPECT_EQ(CountItemsWithText(page, QStringLiteral("Ausgaben - ")), 2);
+    EXPECT_NE(FirstItemWithText(page, QStringLiteral("Miete")), nullptr);
     // Group header 12.96 mm, then one 5.03 mm row each: a blank row leaves its space empty.
-    const PageItem *einnahmen = FindItem(page, QStringLiteral("Einnahmen"));
-    const PageItem *miete = FindItem(page, QStringLiteral("Miete"));
-    const PageItem *telefon = FindItem(page, QStringLiteral("Telefon"));
+    const PageItem *einnahmen = FirstItemWithText(page, QStringLiteral("Einnahmen"));
+    const PageItem *miete = FirstItemWithText(page, QStringLiteral("Miete"));
+    const PageItem *telefon = FirstItemWithText(page, QStringLiteral("Telefon"));
     ASSERT_TRUE(einnahmen && miete && telefon);
     EXPECT_NEAR(miete->boxMm.top() - einnahmen->boxMm.top(), 12.96 + 5.03, 1e-6);
     EXPECT_NEAR(telefon->boxMm.top() - miete->boxMm.top(), 12.96 + 5.03, 1e-6);
-    const PageItem *telekom = FindItem(page, QStringLiteral("Telekom"));
+    const PageItem *telekom = FirstItemWithText(page, QStringLiteral("Telekom"));
     ASSERT_NE(telekom, nullptr);
     EXPECT_NEAR(telekom->boxMm.top(), telefon->boxMm.top() - 3.17 + 12.96, 1e-6);
     EXPECT_EQ(window.QRLabel15->caption, QStringLiteral("-0,90 €"));
@@ -361,32 +346,32 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
     // Bands start 10 mm from the paper's edges, below the 10.58 mm page header.
     const double left = 10.0, title = 20.58, group = title + 10.58, row = group + 12.96, summary = row + 5.03;
 
-    const PageItem *heading = FindItem(page, QStringLiteral("Vorsteuer, Mai 2003"));
+    const PageItem *heading = FirstItemWithText(page, QStringLiteral("Vorsteuer, Mai 2003"));
     ExpectBox(heading, QRectF(left + 0.79, title, 187.85, 6.61));
     EXPECT_EQ(heading->font.pointSizeF(), 16);
     EXPECT_TRUE(heading->font.bold());
     EXPECT_TRUE(heading->flags & Qt::AlignHCenter);
 
-    const PageItem *account = FindItem(page, QStringLiteral("Einnahmen"));
+    const PageItem *account = FirstItemWithText(page, QStringLiteral("Einnahmen"));
     ExpectBox(account, QRectF(left + 31.75, group + 3.17, 105.83, 5.29));
     EXPECT_EQ(account->font.pointSizeF(), 12);
     EXPECT_TRUE(account->font.bold());
-    const PageItem *firma = FindItem(page, QStringLiteral("Firma"));
+    const PageItem *firma = FirstItemWithText(page, QStringLiteral("Firma"));
     ExpectBox(firma, QRectF(left, group + 8.47, 74.08, 4.50));
     EXPECT_TRUE(firma->font.italic());
     EXPECT_FALSE(firma->font.bold());
-    ExpectBox(FindItem(page, QStringLiteral("Rechnungsdatum")), QRectF(left + 71.44, group + 8.47, 29.10, 4.50));
-    ExpectBox(FindItem(page, QStringLiteral("Ein/Ausgang")), QRectF(left + 105.83, group + 8.47, 21.17, 4.50));
-    ExpectBox(FindItem(page, QStringLiteral("Nettobetrag")), QRectF(left + 132.29, group + 8.47, 21.17, 4.50));
+    ExpectBox(FirstItemWithText(page, QStringLiteral("Rechnungsdatum")), QRectF(left + 71.44, group + 8.47, 29.10, 4.50));
+    ExpectBox(FirstItemWithText(page, QStringLiteral("Ein/Ausgang")), QRectF(left + 105.83, group + 8.47, 21.17, 4.50));
+    ExpectBox(FirstItemWithText(page, QStringLiteral("Nettobetrag")), QRectF(left + 132.29, group + 8.47, 21.17, 4.50));
 
     // The booking's fields print their display texts, left-aligned in the report font.
-    const PageItem *fima = FindItem(page, QStringLiteral("Kunde"));
+    const PageItem *fima = FirstItemWithText(page, QStringLiteral("Kunde"));
     ExpectBox(fima, QRectF(left, row, 74.08, 4.50));
     EXPECT_EQ(fima->font.pointSizeF(), 10);
     EXPECT_FALSE(fima->font.bold() || fima->font.italic());
-    ExpectBox(FindItem(page, QStringLiteral("04.05.2003")), QRectF(left + 79.38, row, 21.17, 4.50));
-    ExpectBox(FindItem(page, QStringLiteral("09.05.2003")), QRectF(left + 105.83, row, 21.17, 4.50));
-    const PageItem *amount = FindItem(page, QStringLiteral("123,45 €"));
+    ExpectBox(FirstItemWithText(page, QStringLiteral("04.05.2003")), QRectF(left + 79.38, row, 21.17, 4.50));
+    ExpectBox(FirstItemWithText(page, QStringLiteral("09.05.2003")), QRectF(left + 105.83, row, 21.17, 4.50));
+    const PageItem *amount = FirstItemWithText(page, QStringLiteral("123,45 €"));
     ExpectBox(amount, QRectF(left + 132.29, row, 21.17, 4.50));
     EXPECT_TRUE(amount->flags & Qt::AlignLeft);
 
@@ -398,7 +383,7 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
         {"Zahllast:", QStringLiteral("24,69 €"), 37.04},
     };
     for (const auto &[caption, value, top] : rows) {
-        const PageItem *c = FindItem(page, QString::fromUtf8(caption));
+        const PageItem *c = FirstItemWithText(page, QString::fromUtf8(caption));
         ExpectBox(c, QRectF(left, summary + top, 47.62, 5.29));
         EXPECT_TRUE(c->font.bold() && c->font.italic());
         EXPECT_EQ(c->font.pointSizeF(), 12);
@@ -411,8 +396,8 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
         EXPECT_TRUE(v->font.bold() && v->font.italic());
     }
     // Neither page number nor print date.
-    EXPECT_EQ(FindItem(page, QStringLiteral("Seite:")), nullptr);
-    EXPECT_EQ(FindItem(page, QStringLiteral("gedruckt:")), nullptr);
+    EXPECT_EQ(FirstItemWithText(page, QStringLiteral("Seite:")), nullptr);
+    EXPECT_EQ(FirstItemWithText(page, QStringLiteral("gedruckt:")), nullptr);
 }
 
 TEST_F(InputTaxFixture, aLongListContinuesOnTheNextPageBelowThePageHeader)
@@ -431,8 +416,8 @@ TEST_F(InputTaxFixture, aLongListContinuesOnTheNextPageBelowThePageHeader)
     for (const PageItem &item : second.items)
         top = std::min(top, item.boxMm.top());
     EXPECT_NEAR(top, 20.58, 1e-6);
-    EXPECT_NE(FindItem(second, QStringLiteral("Posten 60")), nullptr);
-    EXPECT_NE(FindItem(second, QStringLiteral("Zahllast:")), nullptr);
+    EXPECT_NE(FirstItemWithText(second, QStringLiteral("Posten 60")), nullptr);
+    EXPECT_NE(FirstItemWithText(second, QStringLiteral("Zahllast:")), nullptr);
     EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("60,00 €"));
 }
 

@@ -10,6 +10,7 @@ struct PageInfoCase
     bool first, previous, next, last;
     const char *label;
 };
+void PrintTo(const PageInfoCase &c, std::ostream *os) { *os << c.name; }
 
 class PageInfoRule : public ::testing::TestWithParam<PageInfoCase>
 {

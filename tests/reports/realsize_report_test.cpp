@@ -22,9 +22,9 @@
 #include "reports/qd1u7.h"
 #include "reports/qd1u8.h"
 #include "reports/qd1u9.h"
-#include "reports/reportpages.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/pageitems.h"
 
 namespace {
 

@@ -355,6 +355,7 @@ struct WindowCase
     std::function<QWidget *()> create;
     const char *caption;
 };
+void PrintTo(const WindowCase &c, std::ostream *os) { *os << c.name; }
 
 class ReportWindowSettings : public ::testing::TestWithParam<WindowCase>
 {

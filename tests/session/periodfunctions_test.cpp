@@ -7,6 +7,7 @@
 namespace {
 
 struct LastDayCase { const char *name; int year, month0; QDate expected; };
+void PrintTo(const LastDayCase &c, std::ostream *os) { *os << c.name; }
 
 class LastDayOfMonthTest : public ::testing::TestWithParam<LastDayCase> {};
 

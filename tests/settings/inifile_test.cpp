@@ -69,6 +69,7 @@ struct ValueCase
     const char *line;
     const char *value;
 };
+void PrintTo(const ValueCase &c, std::ostream *os) { *os << c.name; }
 
 class StoredValues : public IniFileTest, public ::testing::WithParamInterface<ValueCase>
 {
@@ -116,6 +117,7 @@ struct IntegerCase
     const char *value;
     qint32 expected; // with default 20
 };
+void PrintTo(const IntegerCase &c, std::ostream *os) { *os << c.name; }
 
 class StoredIntegers : public IniFileTest, public ::testing::WithParamInterface<IntegerCase>
 {

@@ -6,15 +6,9 @@
 #include <QImage>
 
 #include "ui/dropdownlist.h"
+#include "ui/fonts.h"
 
 namespace {
-
-QFont arialPixels(int pixels)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 
@@ -41,7 +35,7 @@ class FitCellTextTest : public ::testing::TestWithParam<FitCase>
 TEST_P(FitCellTextTest, aFigureShowsWholeOrAsARowOfHashesAndATextAsItIs)
 {
     const FitCase &c = GetParam();
-    const QFontMetrics fm(arialPixels(11));
+    const QFontMetrics fm(ArialPixels(11));
     const QString text = QString::fromUtf8(c.text);
     const int width = fm.horizontalAdvance(text) + c.room;
     const QString shown = FitCellText(text, c.figure, fm, width);
@@ -71,8 +65,8 @@ protected:
     void startWithJournalFonts()
     {
         start();
-        grid->setFont(arialPixels(11));
-        grid->setTitleFont(arialPixels(11));
+        grid->setFont(ArialPixels(11));
+        grid->setTitleFont(ArialPixels(11));
     }
 
     QImage cellImage(int row, int column)
@@ -115,7 +109,7 @@ TEST_F(GridCellsTest, aShortTitleInANarrowColumnShowsWhole)
 {
     store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 100);
     startWithJournalFonts();
-    const QFontMetrics fm(arialPixels(11));
+    const QFontMetrics fm(ArialPixels(11));
     ASSERT_LE(fm.horizontalAdvance(QStringLiteral("netto")) + 2, 27) << "the title has room at 27 pixels";
 
     auto titleImage = [&] {

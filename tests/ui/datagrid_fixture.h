@@ -14,6 +14,7 @@
 
 #include "data/database.h"
 #include "data/datasource.h"
+#include "data/journalfields.h"
 #include "data/table.h"
 #include "support/teststore.h"
 #include "ui/confirmation.h"
@@ -51,14 +52,7 @@ protected:
         db.open();
         accounts.open();
         journal = std::make_unique<Table>(&db, QStringLiteral("Rechnungen"));
-        journal->addField(QStringLiteral("ID"), FieldType::AutoInc)->setReadOnly(true);
-        journal->addField(QStringLiteral("Fima"), FieldType::String, 50);
-        journal->addField(QStringLiteral("ArtRechnung"), FieldType::Integer);
-        journal->addField(QStringLiteral("Rechnungsdatum"), FieldType::Date);
-        journal->addField(QStringLiteral("Zahlungseingang"), FieldType::Date);
-        journal->addField(QStringLiteral("Rechnungsbetrag Netto"), FieldType::Currency);
-        journal->addField(QStringLiteral("bar"), FieldType::Boolean);
-        journal->addField(QStringLiteral("netto"), FieldType::Boolean);
+        AddJournalFields(*journal);
         journal->addLookupField(QStringLiteral("LU_ArtRechnung"), &accounts, QStringLiteral("ArtRechnung"),
                                 QStringLiteral("ID"), QStringLiteral("Art"), 50);
         if (withDefaults)

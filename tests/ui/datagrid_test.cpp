@@ -17,6 +17,7 @@ struct TypedCellCase
     QString storedColumn;
     QVariant expected; // invalid: the text is refused
 };
+void PrintTo(const TypedCellCase &c, std::ostream *os) { *os << c.name; }
 
 class TypedCellTest : public GridTest, public ::testing::WithParamInterface<TypedCellCase> {};
 
@@ -189,6 +190,7 @@ struct NewRowKeyCase
     bool editing;
     bool opensRow;
 };
+void PrintTo(const NewRowKeyCase &c, std::ostream *os) { *os << c.name; }
 
 class NewRowKeyTest : public GridTest, public ::testing::WithParamInterface<NewRowKeyCase> {};
 
@@ -267,6 +269,7 @@ struct DeleteCase
     bool editing;
     qint64 left;
 };
+void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.name; }
 
 class CtrlDelTest : public GridTest, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -500,6 +503,7 @@ struct ResizeCase
     bool resizable;
     int widthAfter;
 };
+void PrintTo(const ResizeCase &c, std::ostream *os) { *os << c.name; }
 
 class ColumnResizeTest : public GridTest, public ::testing::WithParamInterface<ResizeCase> {};
 

@@ -8,15 +8,9 @@
 #include <QTest>
 
 #include "ui/dropdownlist.h"
+#include "ui/fonts.h"
 
 namespace {
-
-QFont arialPixels(int pixels)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // The rows of the open list that can be seen, at least in part.
 int visibleRows(const DropDownList &list)
@@ -53,7 +47,7 @@ TEST_P(DropDownRowsTest, theOpenListShowsTheRowsAskedForSixteenPixelsEach)
     QWidget window;
     window.resize(300, 500);
     auto *list = new DropDownList(&window);
-    list->setFont(arialPixels(13));
+    list->setFont(ArialPixels(13));
     list->setGeometry(10, 10, 137, 24);
     for (int i = 0; i < c.entries; ++i)
         list->addItem(QStringLiteral("Konto %1").arg(i + 1));
@@ -81,7 +75,7 @@ TEST(DropDownList, theRowHeightCanBeChangedAndHolds)
 {
     QWidget window;
     auto *list = new DropDownList(&window);
-    list->setFont(arialPixels(13));
+    list->setFont(ArialPixels(13));
     list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     list->setItemHeight(20);
     window.show();
@@ -99,7 +93,7 @@ QImage textArea(const QString &text, int width, QRect *area)
 {
     QWidget window;
     auto *list = new DropDownList(&window);
-    list->setFont(arialPixels(13));
+    list->setFont(ArialPixels(13));
     list->addItem(text);
     list->setGeometry(0, 0, width, 24);
     window.resize(width, 24);

@@ -15,6 +15,7 @@
 namespace {
 
 struct TextCase { const char *name; const char *message; const char *shown; };
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
 class StandardErrorTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(StandardErrorTextTest, appendsAFullStopOnlyAfterCharactersSortingAfterIt)

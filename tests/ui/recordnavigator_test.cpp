@@ -107,6 +107,7 @@ struct NavigatorDeleteCase
     bool answer;
     qint64 left;
 };
+void PrintTo(const NavigatorDeleteCase &c, std::ostream *os) { *os << c.name; }
 
 class NavigatorDeleteTest : public NavigatorTest, public ::testing::WithParamInterface<NavigatorDeleteCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QStringList>
 #include <QString>
 #include <vector>
 
@@ -17,6 +18,25 @@ inline std::vector<const PageItem *> ItemsWithText(const Page &page, const QStri
         if (item.text == text)
             found.push_back(&item);
     return found;
+}
+
+// The same, on a page of a store (pages counted from 1).
+inline std::vector<const PageItem *> ItemsWithText(const PageStore &store, int page, const QString &text)
+{
+    return ItemsWithText(store.page(page), text);
+}
+
+// The first item placed with this text, nullptr when there is none.
+inline const PageItem *FirstItemWithText(const Page &page, const QString &text)
+{
+    const auto found = ItemsWithText(page, text);
+    return found.empty() ? nullptr : found.front();
+}
+
+// How many items show exactly this text.
+inline int CountItemsWithText(const Page &page, const QString &text)
+{
+    return int(ItemsWithText(page, text).size());
 }
 
 // The one item with this text; nullptr when there is none or several.

@@ -1,0 +1,221 @@
+// The private part of the table component, shared by its source files: the columns of the
+// schema, the rows in memory, the prepared statements and the master and lookup links.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+#include <vector>
+
+#include "base/exceptions.h"
+#include "data/database.h"
+#include "data/datasource.h"
+#include "data/field.h"
+#include "data/sqlstatement.h"
+#include "data/table.h"
+
+struct StoredColumn
+{
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;
+};
+
+struct StoredRow
+{
+    qint64 rowid = 0; // 0 for a new row not yet written
+    std::vector<QVariant> values; // by field index, stored form
+};
+
+struct SqlCondition
+{
+    QString sql;                  // "a >= ?" pieces joined by AND, empty for none
+    std::vector<QVariant> values; // bound in order
+};
+
+// An identifier in double quotes, inner quotes doubled.
+QString quoted(const QString &identifier);
+
+struct Table::Private
+{
+    // Hears the master table's moves and re-reads the detail rows.
+    class MasterLink : public DataLink
+    {
+    public:
+        explicit MasterLink(Table *detail) : m_detail(detail) {}
+        void activeChanged() override { m_detail->d->masterChanged(true); }
+        void dataSetChanged() override { m_detail->d->masterChanged(true); }
+        void dataSetScrolled() override { m_detail->d->masterChanged(false); }
+        void recordChanged(Field *field) override
+        {
+            if (!field || field == m_detail->d->masterField())
+                m_detail->d->masterChanged(false);
+        }
+
+    private:
+        Table *m_detail;
+    };
+
+    struct LookupCache
+    {
+        const Table *source = nullptr;
+        quint64 generation = ~quint64(0);
+        QHash<qint64, QVariant> results;
+    };
+
+    explicit Private(Table *table) : q(table), masterLink(table) {}
+
+    Table *q;
+    std::vector<StoredColumn> columns;
+    std::vector<int> fieldColumn; // by field index: index into columns, -1 when not stored
+    std::vector<int> storedFields; // field indexes of the stored fields, in field order
+    bool dynamicFields = false;
+    bool hasCalcFields = false;
+
+    std::vector<StoredRow> rows;
+    int cur = -1;
+    bool eof = true;
+    bool bof = true;
+    StoredRow saved;              // the row as it was before edit()
+    int cursorBeforeInsert = -1;
+    int calcRow = -1;
+    quint64 generation = 0; // changes whenever the rows in memory change
+
+    std::vector<DataSource *> sources;
+    DataSource *master = nullptr;
+    MasterLink masterLink;
+    QString masterDetailName, masterFieldName;
+    int masterDetailColumn = -1;
+    QVariant lastMasterValue;
+    bool masterValueRead = false;
+
+    // One read of the whole filter, from which the rows of each master value are picked.
+    bool holdMasterRows = false;
+    bool heldRowsValid = false;
+    std::vector<StoredRow> heldRows;
+    QString heldFilterSql;
+    std::vector<QVariant> heldFilterValues;
+
+    QString compiledFilterText;
+    bool compiledFilterValid = false;
+    SqlCondition compiledFilter;
+
+    std::map<QString, SqlStatement> statements; // prepared once per text
+    std::vector<LookupCache> lookupCaches;
+
+    sqlite3 *db() const { return q->m_database ? q->m_database->handle() : nullptr; }
+
+    [[noreturn]] void fail(const QString &message) const { throw EDatabaseError(message); }
+
+    QString sqliteMessage() const { return db() ? QString::fromUtf8(sqlite3_errmsg(db())) : QString(); }
+
+    sqlite3_stmt *statement(const QString &sql);
+
+    void finalizeStatements();
+
+    // Runs a statement that returns no rows; throws with SQLite's message.
+    void run(const QString &sql, const std::vector<std::pair<QVariant, FieldType>> &values = {});
+
+    // Runs work inside its own transaction, rolled back when it throws.
+    template<typename F>
+    void inTransaction(F work)
+    {
+        run(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            work();
+            run(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db()))
+                sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    int currentRow() const { return q->m_state == DataSetState::CalcFields ? calcRow : cur; }
+
+    const StoredColumn *findColumn(const QString &name) const;
+
+    // Reads the declared columns and binds the fields to them (building them when none is declared).
+    void bindFields();
+
+    void buildFieldsFromColumns();
+
+    QString selectList() const;
+
+    StoredRow readRow(sqlite3_stmt *stmt) const;
+
+    const SqlCondition &filterCondition();
+
+    SqlCondition compileFilter(const QString &text) const;
+
+    Field *masterField() const;
+
+    void parseMasterFields();
+
+    bool linkedToMaster() const { return master && masterDetailColumn >= 0; }
+
+    QVariant currentMasterValue() const;
+
+    // Reads the rows of the filter and the master link, in key order. The rows are read into a
+    // set of their own and take the place of the old ones only when the read succeeded: a read
+    // that fails (a store locked by another program) leaves the view, its current row and the
+    // master value it follows as they were.
+    void readRows();
+
+    static QVariant boundMasterValue(const QVariant &value);
+
+    void selectRows(const SqlCondition &where, std::vector<StoredRow> &into);
+
+    // The rows of one master value picked from a single read of every row of the filter, made
+    // at the first move after the open or a change of the filter: a small table that follows
+    // each row of a long report walk costs one read, not one query per row.
+    std::vector<StoredRow> heldRowsFor(const SqlCondition &where, const QVariant &masterValue);
+
+    int masterDetailField() const;
+
+    void dropHeldRows();
+
+    void takeRows(std::vector<StoredRow> &&fresh, const QVariant &masterValue);
+
+    void finishRead();
+
+    // Fills the calculated fields of a row through the handler.
+    void calculate(int row);
+
+    // The row made current by a move is fetched afresh, so its calculated fields are computed again.
+    void arrived();
+
+    void masterChanged(bool always);
+
+    template<typename F>
+    void forEachSource(F call)
+    {
+        const std::vector<DataSource *> copy = sources;
+        for (DataSource *source : copy)
+            if (std::find(sources.begin(), sources.end(), source) != sources.end())
+                call(source);
+    }
+
+    void notifyDataSetChanged() { forEachSource([](DataSource *s) { s->notifyDataSetChanged(); }); }
+    void notifyScrolled() { forEachSource([](DataSource *s) { s->notifyScrolled(); }); }
+    void notifyStateChanged() { forEachSource([](DataSource *s) { s->notifyStateChanged(); }); }
+    void notifyActiveChanged() { forEachSource([](DataSource *s) { s->notifyActiveChanged(); }); }
+    void notifyRecordChanged(Field *field) { forEachSource([field](DataSource *s) { s->notifyRecordChanged(field); }); }
+    void notifyUpdateData() { forEachSource([](DataSource *s) { s->notifyUpdateData(); }); }
+
+    // The value of a lookup field for a row of this table.
+    QVariant lookupValue(const Field *field, int row);
+
+    void beginInsert(bool atEnd);
+
+    void requireActive() const;
+
+    void requireWritable() const;
+
+    bool rowExists(qint64 rowid);
+
+    void writeRow();
+};

@@ -1,0 +1,166 @@
+// The links of a table to others: the master it follows and the tables its lookup fields read.
+#include "data/table_p.h"
+
+Field *Table::Private::masterField() const
+{
+    Table *masterTable = master ? master->dataSet() : nullptr;
+    return masterTable && masterTable->active() ? masterTable->findField(masterFieldName) : nullptr;
+}
+
+void Table::Private::parseMasterFields()
+{
+    masterDetailName.clear();
+    masterFieldName.clear();
+    masterDetailColumn = -1;
+    if (!master || q->m_masterFields.trimmed().isEmpty())
+        return;
+    const qsizetype arrow = q->m_masterFields.indexOf(QLatin1String("->"));
+    if (arrow < 0)
+        fail(QStringLiteral("Ungültige Master-Verknüpfung \"%1\"").arg(q->m_masterFields));
+    masterDetailName = q->m_masterFields.left(arrow).trimmed();
+    masterFieldName = q->m_masterFields.mid(arrow + 2).trimmed();
+    const StoredColumn *column = findColumn(masterDetailName);
+    if (!column)
+        fail(QStringLiteral("Feld \"%1\" nicht gefunden in Tabelle \"%2\"").arg(masterDetailName, q->m_tableName));
+    masterDetailColumn = int(column - columns.data());
+}
+
+QVariant Table::Private::currentMasterValue() const
+{
+    Field *field = masterField();
+    if (!field)
+        return QVariant();
+    return field->dataSet()->currentValue(field);
+}
+
+QVariant Table::Private::boundMasterValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Bool ? QVariant(qint64(value.toBool() ? 1 : 0)) : value;
+}
+
+std::vector<StoredRow> Table::Private::heldRowsFor(const SqlCondition &where, const QVariant &masterValue)
+{
+    if (!heldRowsValid || heldFilterSql != where.sql || heldFilterValues != where.values) {
+        std::vector<StoredRow> all;
+        selectRows(where, all);
+        heldRows = std::move(all);
+        heldFilterSql = where.sql;
+        heldFilterValues = where.values;
+        heldRowsValid = true;
+    }
+    std::vector<StoredRow> picked;
+    const int field = masterDetailField();
+    const QVariant wanted = boundMasterValue(masterValue);
+    for (const StoredRow &row : heldRows) {
+        const QVariant &value = row.values[size_t(field)];
+        if (value.isValid() && boundMasterValue(value).toString() == wanted.toString())
+            picked.push_back(row);
+    }
+    return picked;
+}
+
+int Table::Private::masterDetailField() const
+{
+    for (int f : storedFields)
+        if (fieldColumn[size_t(f)] == masterDetailColumn)
+            return f;
+    return -1;
+}
+
+void Table::Private::dropHeldRows()
+{
+    heldRowsValid = false;
+    std::vector<StoredRow>().swap(heldRows);
+}
+
+void Table::Private::masterChanged(bool always)
+{
+    if (!q->active() || !linkedToMaster())
+        return;
+    const QVariant value = currentMasterValue();
+    if (!always && masterValueRead && value == lastMasterValue && value.isValid() == lastMasterValue.isValid())
+        return;
+    q->checkBrowseMode();
+    readRows();
+    notifyDataSetChanged();
+}
+
+QVariant Table::Private::lookupValue(const Field *field, int row)
+{
+    Table *source = field->lookupDataSet();
+    if (!source || !source->active() || row < 0 || row >= int(rows.size()))
+        return QVariant();
+    Field *keyField = q->findField(field->keyFields());
+    Field *sourceKey = source->findField(field->lookupKeyFields());
+    Field *sourceResult = source->findField(field->lookupResultField());
+    if (!keyField || !sourceKey || !sourceResult || keyField->fieldKind() == FieldKind::Lookup)
+        return QVariant();
+    const QVariant key = rows[size_t(row)].values[size_t(keyField->index())];
+    if (!key.isValid())
+        return QVariant();
+    LookupCache &cache = lookupCaches[size_t(field->index())];
+    if (cache.source != source || cache.generation != source->d->generation) {
+        cache.source = source;
+        cache.generation = source->d->generation;
+        cache.results.clear();
+        // The first row of a key wins, as a search from the top would find it.
+        const auto &sourceRows = source->d->rows;
+        for (auto it = sourceRows.rbegin(); it != sourceRows.rend(); ++it) {
+            const QVariant k = it->values[size_t(sourceKey->index())];
+            if (k.isValid())
+                cache.results.insert(k.toLongLong(), it->values[size_t(sourceResult->index())]);
+        }
+    }
+    const QVariant result = cache.results.value(key.toLongLong());
+    if (sourceResult->dataType() == FieldType::Currency && result.isValid())
+        return QVariant(result.toLongLong() / 10000.0);
+    return result;
+}
+
+void Table::setMasterSource(DataSource *master)
+{
+    if (master == d->master)
+        return;
+    d->master = master;
+    d->masterLink.setDataSource(master);
+    if (active()) {
+        d->parseMasterFields();
+        d->masterChanged(true);
+    }
+}
+
+void Table::setMasterFields(const QString &link)
+{
+    m_masterFields = link;
+    if (active()) {
+        d->parseMasterFields();
+        d->masterChanged(true);
+    }
+}
+
+DataSource *Table::masterSource() const
+{
+    return d->master;
+}
+
+void Table::setHoldMasterRows(bool on)
+{
+    d->holdMasterRows = on;
+    d->dropHeldRows();
+}
+
+bool Table::holdMasterRows() const
+{
+    return d->holdMasterRows;
+}
+
+void Table::attachSource(DataSource *source)
+{
+    if (std::find(d->sources.begin(), d->sources.end(), source) == d->sources.end())
+        d->sources.push_back(source);
+}
+
+void Table::detachSource(DataSource *source)
+{
+    d->sources.erase(std::remove(d->sources.begin(), d->sources.end(), source), d->sources.end());
+}

@@ -1,0 +1,149 @@
+// The schema binding: the declared columns of the table and the fields bound to them.
+#include "data/table_p.h"
+
+namespace {
+
+// What a declared column type of the schema says the column holds.
+StoredColumn columnFromDeclaration(const QString &name, const QString &declared, bool primaryKey)
+{
+    StoredColumn column;
+    column.name = name;
+    const QString type = declared.trimmed().toUpper();
+    if (type.contains(QLatin1String("CURRENCY"))) {
+        column.type = FieldType::Currency;
+    } else if (type.contains(QLatin1String("DATE"))) {
+        column.type = FieldType::Date;
+    } else if (type.contains(QLatin1String("BOOL"))) {
+        column.type = FieldType::Boolean;
+    } else if (type.startsWith(QLatin1String("INT"))) {
+        column.type = primaryKey ? FieldType::AutoInc : FieldType::Integer;
+    } else if (type.startsWith(QLatin1String("REAL")) || type.startsWith(QLatin1String("FLOAT"))
+               || type.startsWith(QLatin1String("DOUBLE"))) {
+        column.type = FieldType::Float;
+    } else {
+        column.type = FieldType::String;
+        const qsizetype open = type.indexOf(QLatin1Char('('));
+        const qsizetype close = type.indexOf(QLatin1Char(')'), open + 1);
+        bool ok = false;
+        const int size = open >= 0 && close > open ? type.mid(open + 1, close - open - 1).trimmed().toInt(&ok) : 0;
+        column.size = ok && size > 0 ? size : 255;
+    }
+    return column;
+}
+
+bool sameKindOfValue(FieldType a, FieldType b)
+{
+    auto integer = [](FieldType t) { return t == FieldType::Integer || t == FieldType::AutoInc; };
+    return a == b || (integer(a) && integer(b));
+}
+
+} // namespace
+
+QString quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+const StoredColumn *Table::Private::findColumn(const QString &name) const
+{
+    for (const StoredColumn &column : columns)
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+void Table::Private::bindFields()
+{
+    columns.clear();
+    SqlStatement info(db(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(q->m_tableName)));
+    if (!info.isValid())
+        fail(QStringLiteral("Die Tabelle \"%1\" kann nicht geöffnet werden: %2").arg(q->m_tableName, sqliteMessage()));
+    while (info.step() == SQLITE_ROW) {
+        const QString name = info.columnText(1);
+        const bool pk = sqlite3_column_int(info.handle(), 5) != 0;
+        columns.push_back(columnFromDeclaration(name, info.columnText(2), pk));
+    }
+    info.finalize();
+    if (columns.empty())
+        fail(QStringLiteral("Die Tabelle \"%1\" ist in der Datenbank \"%2\" nicht vorhanden")
+                 .arg(q->m_tableName, q->m_database->openedPath()));
+
+    auto &fields = q->m_fields;
+    const bool anyStored = std::any_of(fields.begin(), fields.end(), [](const std::unique_ptr<Field> &f) {
+        return f->fieldKind() == FieldKind::Data;
+    });
+    if (dynamicFields) {
+        // Fields built at an earlier open stay (views may hold them) while the columns agree.
+        bool same = true;
+        size_t c = 0;
+        for (const auto &f : fields) {
+            if (f->fieldKind() != FieldKind::Data)
+                continue;
+            if (c >= columns.size() || f->fieldName() != columns[c].name || f->dataType() != columns[c].type)
+                same = false;
+            ++c;
+        }
+        if (!same || c != columns.size()) {
+            fields.erase(std::remove_if(fields.begin(), fields.end(),
+                                        [](const std::unique_ptr<Field> &f) { return f->fieldKind() == FieldKind::Data; }),
+                         fields.end());
+            buildFieldsFromColumns();
+        }
+    } else if (!anyStored) {
+        buildFieldsFromColumns();
+        dynamicFields = true;
+    }
+
+    fieldColumn.assign(fields.size(), -1);
+    storedFields.clear();
+    hasCalcFields = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Field *field = fields[i].get();
+        field->m_index = int(i);
+        if (field->fieldKind() == FieldKind::Calculated)
+            hasCalcFields = true;
+        if (field->fieldKind() != FieldKind::Data)
+            continue;
+        const StoredColumn *column = findColumn(field->fieldName());
+        if (!column)
+            fail(QStringLiteral("Feld \"%1\" nicht gefunden in Tabelle \"%2\"").arg(field->fieldName(), q->m_tableName));
+        if (!sameKindOfValue(column->type, field->dataType()))
+            fail(QStringLiteral("Typenkonflikt für Feld \"%1\" in Tabelle \"%2\"").arg(field->fieldName(), q->m_tableName));
+        fieldColumn[i] = int(column - columns.data());
+        storedFields.push_back(int(i));
+    }
+    lookupCaches.assign(fields.size(), LookupCache());
+}
+
+void Table::Private::buildFieldsFromColumns()
+{
+    auto &fields = q->m_fields;
+    std::vector<std::unique_ptr<Field>> built;
+    for (const StoredColumn &column : columns)
+        built.push_back(std::make_unique<Field>(q, column.name, column.type, column.size, FieldKind::Data));
+    // Built fields come first, lookup and calculated ones declared before stay after them.
+    for (auto &f : fields)
+        built.push_back(std::move(f));
+    fields = std::move(built);
+}
+
+QString Table::Private::selectList() const
+{
+    QString list = QStringLiteral("rowid");
+    for (int f : storedFields)
+        list += QStringLiteral(", ") + quoted(columns[size_t(fieldColumn[size_t(f)])].name);
+    return list;
+}
+
+StoredRow Table::Private::readRow(sqlite3_stmt *stmt) const
+{
+    StoredRow row;
+    row.rowid = sqlite3_column_int64(stmt, 0);
+    row.values.resize(q->m_fields.size());
+    int c = 1;
+    for (int f : storedFields)
+        row.values[size_t(f)] = ReadColumn(stmt, c++, q->m_fields[size_t(f)]->dataType());
+    return row;
+}
