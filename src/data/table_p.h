@@ -110,7 +110,20 @@ struct Table::Private
 
     [[noreturn]] void fail(const QString &message) const { throw EDatabaseError(message); }
 
-    QString sqliteMessage() const { return db() ? QString::fromUtf8(sqlite3_errmsg(db())) : QString(); }
+    // SQLite's own text; a wait for another program's lock that ran out says so in words a user
+    // can act on, with SQLite's text kept in brackets.
+    QString sqliteMessage() const
+    {
+        if (!db())
+            return QString();
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db()));
+        const int code = sqlite3_errcode(db());
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return QStringLiteral("die Datenbank wird gerade von einem anderen Programm benutzt (%1). "
+                                  "Bitte später noch einmal versuchen")
+                .arg(text);
+        return text;
+    }
 
     sqlite3_stmt *statement(const QString &sql);
 

@@ -253,7 +253,8 @@ TEST_F(MainWindowTest, aLockedStoreLeavesTheJournalNavigatorAndGridAsTheyWere)
         sqlite3_close(other);
     }
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Fehler beim Lesen der Tabelle \"Rechnungen\": database is locked."));
+    EXPECT_EQ(messages[0], QStringLiteral("Fehler beim Lesen der Tabelle \"Rechnungen\": die Datenbank wird gerade von einem "
+                                          "anderen Programm benutzt (database is locked). Bitte später noch einmal versuchen."));
     EXPECT_EQ(MainForm->KTRechnungen1.filter(), filter);
     EXPECT_EQ(journalRows(), 1);
     EXPECT_EQ(MainForm->KTRechnungen1.recNo(), 0);
