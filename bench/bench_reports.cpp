@@ -393,6 +393,17 @@ sqlite3 *openReadOnly()
     return db;
 }
 
+// The bare side of a report: its pages drawn straight from the store, read-only.
+void measureBare(benchmark::State &state, int (*drawPages)(sqlite3 *))
+{
+    sqlite3 *db = openReadOnly();
+    int pages = 0;
+    for (auto _ : state)
+        pages = drawPages(db);
+    state.counters["pages"] = pages;
+    sqlite3_close(db);
+}
+
 // 1. The booking list of a year, all accounts.
 int BareBookingList(sqlite3 *db)
 {
@@ -434,12 +445,7 @@ BENCHMARK(BM_BookingListYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_BookingListYear_Bare(benchmark::State &state)
 {
-    sqlite3 *db = openReadOnly();
-    int pages = 0;
-    for (auto _ : state)
-        pages = BareBookingList(db);
-    state.counters["pages"] = pages;
-    sqlite3_close(db);
+    measureBare(state, BareBookingList);
 }
 BENCHMARK(BM_BookingListYear_Bare)->Unit(benchmark::kMillisecond);
 
@@ -497,12 +503,7 @@ BENCHMARK(BM_StatementYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_StatementYear_Bare(benchmark::State &state)
 {
-    sqlite3 *db = openReadOnly();
-    int pages = 0;
-    for (auto _ : state)
-        pages = BareStatement(db);
-    state.counters["pages"] = pages;
-    sqlite3_close(db);
+    measureBare(state, BareStatement);
 }
 BENCHMARK(BM_StatementYear_Bare)->Unit(benchmark::kMillisecond);
 
@@ -567,12 +568,7 @@ BENCHMARK(BM_InputTaxYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_InputTaxYear_Bare(benchmark::State &state)
 {
-    sqlite3 *db = openReadOnly();
-    int pages = 0;
-    for (auto _ : state)
-        pages = BareInputTax(db);
-    state.counters["pages"] = pages;
-    sqlite3_close(db);
+    measureBare(state, BareInputTax);
 }
 BENCHMARK(BM_InputTaxYear_Bare)->Unit(benchmark::kMillisecond);
 
