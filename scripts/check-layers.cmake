@@ -1,27 +1,83 @@
 # Checks which folder of src/ may include which: every library links only the folders below
 # it, but all of them share the one include root, so a header of a higher folder would compile
-# anywhere and the circle would show only at link time, if at all. docs/ARCHITECTURE.md draws
-# the same order.
+# anywhere and the circle would show only at link time, if at all.
 #
-#   cmake -P scripts/check-layers.cmake                 checks this tree's src/
-#   cmake -DSOURCE_DIR=<dir> -P scripts/check-layers.cmake   checks <dir> (a folder like src/)
+#   cmake -DLAYERS=build/layers.cmake -P scripts/check-layers.cmake   checks this tree's src/
+#   cmake -DLAYERS=… -DSOURCE_DIR=<dir> -P …                         checks <dir> (a folder like src/)
+#   cmake -DLAYERS=… -DDOC=docs/ARCHITECTURE.md -P …                  also compares the map's table
 #
-# A folder always may include itself. A quoted include must name its folder ("data/table.h").
-# Each folder's list is the list of libraries its own library links (src/<folder>/CMakeLists.txt):
-# a new direction goes into both, and only downwards.
+# The table comes from the link lists (src/CMakeLists.txt writes it into the build folder at
+# configure time): a folder may include what its targets link, and a header only what its
+# library links PUBLIC, since only that reaches whoever includes the header. A folder always may
+# include itself. A quoted include must name its folder ("data/table.h").
 cmake_minimum_required(VERSION 3.25)
 
-set(QD_LAYERS_base)
-set(QD_LAYERS_settings base)
-set(QD_LAYERS_data base)
-set(QD_LAYERS_ui data base)
-set(QD_LAYERS_printing data base)
-set(QD_LAYERS_session base)
-set(QD_LAYERS_masterdata session ui data base)
-set(QD_LAYERS_reports session printing ui data base)
-set(QD_LAYERS_journal masterdata reports session settings ui data base)
-set(QD_LAYERS_app journal masterdata reports base)
-set(QD_FOLDERS base settings data ui printing session masterdata reports journal app)
+if(NOT LAYERS)
+  set(LAYERS "${CMAKE_CURRENT_LIST_DIR}/../build/layers.cmake")
+endif()
+if(NOT EXISTS "${LAYERS}")
+  message(FATAL_ERROR "check-layers: no layer table at ${LAYERS} (configure the build first)")
+endif()
+include("${LAYERS}")
+
+# The links themselves must point one way: peel off the folders whose links are all peeled;
+# whatever is left links in a circle.
+set(left ${QD_FOLDERS})
+set(peeled)
+while(left)
+  set(progress FALSE)
+  foreach(folder IN LISTS left)
+    set(ready TRUE)
+    foreach(below IN LISTS QD_LAYERS_${folder})
+      if(NOT below IN_LIST peeled)
+        set(ready FALSE)
+      endif()
+    endforeach()
+    if(ready)
+      list(APPEND peeled ${folder})
+      list(REMOVE_ITEM left ${folder})
+      set(progress TRUE)
+    endif()
+  endforeach()
+  if(NOT progress)
+    list(JOIN left ", " text)
+    message(FATAL_ERROR "check-layers: these folders link each other in a circle: ${text}")
+  endif()
+endwhile()
+
+if(DOC)
+  # The map's table ("| folder | may include |") must say what the links say.
+  file(STRINGS "${DOC}" rows REGEX "^\\| [a-z]+ \\| ")
+  set(faults)
+  set(documented)
+  string(REPLACE ";" "|" pattern "${QD_FOLDERS}")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\\| ([a-z]+) \\| ([^|]*)\\|.*$" "\\1" folder "${row}")
+    if(NOT folder IN_LIST QD_FOLDERS)
+      continue()
+    endif()
+    string(REGEX REPLACE "^\\| ([a-z]+) \\| ([^|]*)\\|.*$" "\\2" cell "${row}")
+    string(REGEX MATCHALL "[a-z]+" named "${cell}")
+    list(FILTER named INCLUDE REGEX "^(${pattern})$")
+    set(linked ${QD_LAYERS_${folder}})
+    list(SORT named)
+    list(SORT linked)
+    if(NOT "${named}" STREQUAL "${linked}")
+      list(JOIN linked ", " text)
+      list(APPEND faults "${folder}: the map says \"${cell}\", the links say: ${text}")
+    endif()
+    list(APPEND documented ${folder})
+  endforeach()
+  foreach(folder IN LISTS QD_FOLDERS)
+    if(NOT folder IN_LIST documented)
+      list(APPEND faults "${folder}: no row in the map's table")
+    endif()
+  endforeach()
+  if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "check-layers: ${DOC} and the link lists differ:\n  ${text}")
+  endif()
+endif()
 
 if(NOT SOURCE_DIR)
   set(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src")
@@ -54,6 +110,9 @@ foreach(file IN LISTS files)
     elseif(NOT target_folder IN_LIST QD_LAYERS_${folder})
       list(JOIN QD_LAYERS_${folder} ", " allowed)
       list(APPEND faults "${file}: ${folder} may not include \"${target}\" (${folder} may include: ${allowed})")
+    elseif(file MATCHES "\\.h$" AND NOT target_folder IN_LIST QD_PUBLIC_${folder})
+      list(JOIN QD_PUBLIC_${folder} ", " allowed)
+      list(APPEND faults "${file}: a header of ${folder} may not include \"${target}\": ${folder} links ${target_folder} PRIVATE (its headers may include: ${allowed})")
     endif()
   endforeach()
   math(EXPR checked "${checked} + 1")

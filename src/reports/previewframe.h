@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "reports/reportbands.h"
-#include "ui/fonts.h"
 
 class Band;
 class PageStore;

@@ -5,6 +5,7 @@
 #include "base/money.h"
 #include "data/field.h"
 #include "printing/band.h"
+#include "printing/fonts.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "session/sharedstate.h"

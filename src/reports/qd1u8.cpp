@@ -5,6 +5,7 @@
 #include "data/field.h"
 #include "data/journalfields.h"
 #include "printing/band.h"
+#include "printing/fonts.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
 #include "session/sharedstate.h"

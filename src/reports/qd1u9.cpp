@@ -5,6 +5,7 @@
 #include "base/datetime.h"
 #include "base/formatsettings.h"
 #include "printing/band.h"
+#include "printing/fonts.h"
 #include "printing/pagerenderer.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"

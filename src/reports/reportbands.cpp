@@ -1,8 +1,8 @@
 #include "reports/reportbands.h"
 
 #include "printing/band.h"
+#include "printing/fonts.h"
 #include "printing/report.h"
-#include "ui/fonts.h"
 
 Band *AddPageHeader(Report &report)
 {

@@ -10,12 +10,3 @@ QFont ArialPixels(int pixels, bool bold, bool italic)
     font.setItalic(italic);
     return font;
 }
-
-QFont ArialFont(qreal pointSize, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
