@@ -411,7 +411,8 @@ void BM_InputTaxYear_BareMeasuring(benchmark::State &state)
 }
 BENCHMARK(BM_InputTaxYear_BareMeasuring)->Unit(benchmark::kMillisecond);
 
-// Each report's memory: the peak during the report over the level before it, program and bare.
+// Each report's memory: the peak during its second showing over the level before it, program
+// and bare, each in a process of its own.
 void BM_ReportPeakMemory(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -499,16 +500,20 @@ int measure(const QString &what)
         const ReportCase &report = reportNamed(what.section(QLatin1Char(':'), 1));
         sqlite3 *db = openReadOnly();
         bare::PreviewWindow window;
-        processEvents();
-        const qint64 before = StatusKb("VmRSS");
-        ResetPeakMemory();
-        {
+        auto show = [&] {
             const bare::Pages pages = report.bare(db, false);
             window.show(&pages);
             processEvents();
-            std::printf("%lld %lld\n", before, StatusKb("VmHWM"));
+            const qint64 peak = StatusKb("VmHWM");
+            window.show(nullptr);
             window.hide();
-        }
+            processEvents();
+            return peak;
+        };
+        show(); // once before, so that fonts and caches are in place as in the program's run
+        const qint64 before = StatusKb("VmRSS");
+        ResetPeakMemory();
+        std::printf("%lld %lld\n", before, show());
         sqlite3_close(db);
         return 0;
     }
@@ -518,11 +523,18 @@ int measure(const QString &what)
     } else if (what.startsWith(QLatin1String("report-program:"))) {
         const ReportCase &report = reportNamed(what.section(QLatin1Char(':'), 1));
         report.setPeriod();
+        auto show = [&report] {
+            RunGuarded([&report] { (MainForm->*report.command)(); });
+            processEvents();
+            const qint64 peak = StatusKb("VmHWM");
+            report.window()->close();
+            processEvents();
+            return peak;
+        };
+        show(); // once before, as on the bare side
         const qint64 before = StatusKb("VmRSS");
         ResetPeakMemory();
-        RunGuarded([&report] { (MainForm->*report.command)(); });
-        processEvents();
-        std::printf("%lld %lld\n", before, StatusKb("VmHWM"));
+        std::printf("%lld %lld\n", before, show());
     } else {
         const qint64 before = StatusKb("VmRSS");
         setYear();
