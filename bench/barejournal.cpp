@@ -102,6 +102,7 @@ JournalWindow::JournalWindow(const QString &path, qint64 from, qint64 to)
     m_view = new QTableView(m_window.get());
     m_view->verticalHeader()->setDefaultSectionSize(16);
     m_view->setModel(&m_model);
+    m_view->setWordWrap(false);
     const int widths[] = {348, 121, 90, 90, 72, 27};
     for (int column = 0; column < Columns; ++column)
         m_view->setColumnWidth(column, widths[column]);

@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -510,7 +511,11 @@ int measure(const QString &what)
             processEvents();
             return peak;
         };
-        show(); // once before, so that fonts and caches are in place as in the program's run
+        // Once before, so that fonts and caches are in place as in the program's run; and what
+        // that showing freed goes back to the system, as the program's window gives it back when
+        // it closes.
+        show();
+        malloc_trim(0);
         const qint64 before = StatusKb("VmRSS");
         ResetPeakMemory();
         std::printf("%lld %lld\n", before, show());
