@@ -2,6 +2,7 @@
 
 #include "bareformat.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -138,6 +139,12 @@ void PreviewWindow::show(const Pages *pages)
     m_pages = pages;
     QWidget::show();
     update();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    m_pages = nullptr;
+    QWidget::closeEvent(event);
 }
 
 void PreviewWindow::paintEvent(QPaintEvent *event)

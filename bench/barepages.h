@@ -80,10 +80,12 @@ class PreviewWindow : public QWidget
 {
 public:
     PreviewWindow();
+    // Shows the window with page 1 of pages, which must stay until the window closes.
     void show(const Pages *pages);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     const Pages *m_pages = nullptr;

@@ -336,9 +336,7 @@ void measureBare(benchmark::State &state, const ReportCase &report, bool measuri
         state.counters["pages"] = double(pages->pages().size());
         if (!measuring)
             checkAgainstProgram(report, *pages);
-        window.hide();
-        window.show(nullptr);
-        window.hide();
+        window.close();
         pages.reset();
         processEvents();
         state.ResumeTiming();
@@ -506,8 +504,7 @@ int measure(const QString &what)
             window.show(&pages);
             processEvents();
             const qint64 peak = StatusKb("VmHWM");
-            window.show(nullptr);
-            window.hide();
+            window.close();
             processEvents();
             return peak;
         };
