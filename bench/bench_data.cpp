@@ -1,4 +1,5 @@
-// The data layer against the bare sqlite3 API: a month of the journal read, one booking posted.
+// The data layer against the bare sqlite3 API: a month of the journal read, one booking posted;
+// the program side is the Table component.
 #include <benchmark/benchmark.h>
 
 #include "benchstore.h"
@@ -20,7 +21,7 @@ using namespace bench;
 
 const QString MonthFilter = QStringLiteral("[Zahlungseingang]>=%1 and [Zahlungseingang]<=%2").arg(MonthFrom).arg(MonthTo);
 
-void BM_JournalMonth_Table(benchmark::State &state)
+void BM_JournalMonth_Program(benchmark::State &state)
 {
     Database db;
     db.setDatabaseName(store().path);
@@ -51,10 +52,11 @@ void BM_JournalMonth_Table(benchmark::State &state)
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
-BENCHMARK(BM_JournalMonth_Table)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JournalMonth_Program)->Unit(benchmark::kMicrosecond);
 
 void BM_JournalMonth_Bare(benchmark::State &state)
 {
+    RatioReporter::descriptions()["BM_JournalMonth_Bare"] = "the month's rows from one SELECT, each column read once";
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2(store().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     qint64 rows = 0;
@@ -85,7 +87,7 @@ void BM_JournalMonth_Bare(benchmark::State &state)
 }
 BENCHMARK(BM_JournalMonth_Bare)->Unit(benchmark::kMicrosecond);
 
-void BM_PostBooking_Table(benchmark::State &state)
+void BM_PostBooking_Program(benchmark::State &state)
 {
     Database db;
     db.setDatabaseName(store().path);
@@ -112,10 +114,11 @@ void BM_PostBooking_Table(benchmark::State &state)
         journal.post();
     }
 }
-BENCHMARK(BM_PostBooking_Table)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostBooking_Program)->Unit(benchmark::kMicrosecond);
 
 void BM_PostBooking_Bare(benchmark::State &state)
 {
+    RatioReporter::descriptions()["BM_PostBooking_Bare"] = "one INSERT in a transaction of its own";
     sqlite3 *db = nullptr;
     check(sqlite3_open_v2(store().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     const QByteArray fima = QStringLiteral("Bürobedarf").toUtf8();
@@ -148,7 +151,9 @@ int main(int argc, char **argv)
     InitFormats(QLocale(QLocale::German, QLocale::Germany));
     store();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular, "Ratios of the data layer at "
+                                      + std::to_string(bench::Bookings()) + " bookings (table / bare):");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -100,6 +100,8 @@ BENCHMARK(BM_TwoHundredPages_Program)->Unit(benchmark::kMillisecond);
 // The same texts at the same places, drawn page by page straight onto the image.
 void BM_TwoHundredPages_Bare(benchmark::State &state)
 {
+    bench::RatioReporter::descriptions()["BM_TwoHundredPages_Bare"] =
+        "the same texts drawn page by page straight onto the image with QPainter::drawText";
     QImage image = PageImage();
     MemoryDataSet &data = Bookings();
     const double px = 96.0 / 25.4;

@@ -1,11 +1,15 @@
 // What the user feels, against bare code doing the same work in the same run: the program's
-// start-up to the first month shown, a month step, and the three reports of a year through their
-// menu commands until the last page is generated and the preview has painted. The bare side is a
-// plain Qt window with a QTableView filled from the month's SELECT, and for the reports the same
-// rows read with the SQLite API, formatted with the same format functions and drawn into one
-// QPicture per page. Peak memory of each start-up is measured in a fresh process of this program.
+// start-up to the first month shown, a month step, the three reports of a year through their
+// menu commands until the last page is generated and the preview has painted, and the year's
+// booking list printed to a PDF. The bare sides (barejournal, barereports) read the same rows
+// with the SQLite API, format the same texts plainly and keep a report's pages as unlaid texts
+// with the program's band heights, painting page 1 only; the ratio table says under each line
+// what its bare side does, and each bare report's pages are checked against the program's.
+// Memory is measured in fresh processes of this program.
 #include <benchmark/benchmark.h>
 
+#include "barejournal.h"
+#include "barereports.h"
 #include "benchstore.h"
 
 #include "app/appwindows.h"
@@ -14,6 +18,8 @@
 #include "journal/qd1u1.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
+#include "printing/report.h"
+#include "reports/previewframe.h"
 #include "reports/qd1u4.h"
 #include "reports/qd1u7.h"
 #include "reports/qd1u8.h"
@@ -23,19 +29,16 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QHeaderView>
-#include <QPainter>
-#include <QPicture>
+#include <QFileInfo>
 #include <QProcess>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -53,25 +56,9 @@ void processEvents()
         QApplication::processEvents();
 }
 
-QString TextAt(sqlite3_stmt *stmt, int column)
+void describe(const char *benchmark, const char *what)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
-}
-
-qint64 AmountAt(sqlite3_stmt *stmt, int column)
-{
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? 0 : sqlite3_column_int64(stmt, column);
-}
-
-QString DateAt(sqlite3_stmt *stmt, int column)
-{
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QString() : DateToStr(sqlite3_column_double(stmt, column));
-}
-
-QString AmountTextAt(sqlite3_stmt *stmt, int column)
-{
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QString() : CurrencyFieldText(AmountAt(stmt, column));
+    RatioReporter::descriptions()[benchmark] = what;
 }
 
 // The program's windows, made as the program makes them at its start: today in May 2016, so the
@@ -96,74 +83,6 @@ void startProgram()
         createProgram();
 }
 
-// ---- the bare window -------------------------------------------------------------------------
-
-// A plain window with a table view of the journal's columns, filled from the period's SELECT.
-class BareWindow
-{
-public:
-    BareWindow()
-    {
-        check(sqlite3_open_v2(store().path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), m_db);
-        check(sqlite3_prepare_v2(m_db, "SELECT ID, Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
-                                       "\"Rechnungsbetrag Netto\", bar, netto FROM Rechnungen "
-                                       "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? ORDER BY ID",
-                                 -1, &m_select, nullptr), m_db);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(790, 500);
-        auto *layout = new QVBoxLayout(m_window.get());
-        m_view = new QTableView(m_window.get());
-        m_view->verticalHeader()->setDefaultSectionSize(16);
-        layout->addWidget(m_view);
-        m_model.setColumnCount(7);
-        m_model.setHorizontalHeaderLabels({QStringLiteral("Fima"), QStringLiteral("Konto"),
-                                           QStringLiteral("Rechnungsdatum"), QStringLiteral("Zahlungseingang"),
-                                           QStringLiteral("Betrag netto"), QStringLiteral("bar"),
-                                           QStringLiteral("netto")});
-        m_view->setModel(&m_model);
-        query(MonthFrom, MonthTo);
-        m_window->show();
-        processEvents();
-    }
-    ~BareWindow()
-    {
-        m_window.reset();
-        sqlite3_finalize(m_select);
-        sqlite3_close(m_db);
-    }
-
-    void query(qint64 from, qint64 to)
-    {
-        sqlite3_reset(m_select);
-        sqlite3_bind_int64(m_select, 1, from);
-        sqlite3_bind_int64(m_select, 2, to);
-        m_model.setRowCount(0);
-        int row = 0;
-        while (sqlite3_step(m_select) == SQLITE_ROW) {
-            QList<QStandardItem *> items;
-            items << new QStandardItem(TextAt(m_select, 1))
-                  << new QStandardItem(QString::number(sqlite3_column_int(m_select, 2)))
-                  << new QStandardItem(DateAt(m_select, 3)) << new QStandardItem(DateAt(m_select, 4))
-                  << new QStandardItem(AmountTextAt(m_select, 5))
-                  << new QStandardItem(sqlite3_column_int(m_select, 6) ? QStringLiteral("X") : QString())
-                  << new QStandardItem(sqlite3_column_int(m_select, 7) ? QStringLiteral("X") : QString());
-            m_model.appendRow(items);
-            ++row;
-        }
-        m_rows = row;
-        m_view->scrollToTop();
-    }
-    int rows() const { return m_rows; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_select = nullptr;
-    std::unique_ptr<QWidget> m_window;
-    QTableView *m_view = nullptr;
-    QStandardItemModel m_model;
-    int m_rows = 0;
-};
-
 // ---- start-up -------------------------------------------------------------------------------
 
 void BM_StartUp_Program(benchmark::State &state)
@@ -182,9 +101,12 @@ BENCHMARK(BM_StartUp_Program)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_Bare(benchmark::State &state)
 {
+    describe("BM_StartUp_Bare", "opens the store, reads the account names, shows the month's rows from one SELECT "
+                                "in a QTableView over a lean model of a vector of rows");
     int rows = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<BareWindow>();
+        auto window = std::make_unique<bare::JournalWindow>(store().path, MonthFrom, MonthTo);
+        processEvents();
         rows = window->rows();
         state.PauseTiming();
         window.reset();
@@ -195,27 +117,28 @@ void BM_StartUp_Bare(benchmark::State &state)
 }
 BENCHMARK(BM_StartUp_Bare)->Unit(benchmark::kMillisecond);
 
-// Each side's start-up in a process of its own, for its peak memory; and the program's memory
-// after a year's booking list was shown and its window closed.
-qint64 ChildKb(const QString &what, qint64 *second = nullptr)
+// A measure in a process of its own (see measure() below); its figures in kB.
+std::vector<qint64> ChildKb(const QString &what)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure=") + what});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         qFatal("the measuring process failed: %s", child.readAllStandardError().constData());
-    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    if (second)
-        *second = values.value(1).toLongLong();
-    return values.value(0).toLongLong();
+    std::vector<qint64> values;
+    for (const QByteArray &value : child.readAllStandardOutput().trimmed().split(' '))
+        values.push_back(value.toLongLong());
+    return values;
 }
 
 void BM_StartUpPeakMemory(benchmark::State &state)
 {
     qint64 program = 0, bare = 0, before = 0, after = 0;
     for (auto _ : state) {
-        program = ChildKb(QStringLiteral("program"));
-        bare = ChildKb(QStringLiteral("bare"));
-        before = ChildKb(QStringLiteral("report"), &after);
+        program = ChildKb(QStringLiteral("program")).at(0);
+        bare = ChildKb(QStringLiteral("bare")).at(0);
+        const std::vector<qint64> report = ChildKb(QStringLiteral("report-closed"));
+        before = report.at(0);
+        after = report.at(1);
     }
     state.counters["program_MB"] = program / 1024.0;
     state.counters["bare_MB"] = bare / 1024.0;
@@ -250,13 +173,16 @@ BENCHMARK(BM_MonthChange_Program)->Unit(benchmark::kMillisecond);
 
 void BM_MonthChange_Bare(benchmark::State &state)
 {
-    BareWindow window;
+    describe("BM_MonthChange_Bare", "the other month's rows from the same prepared SELECT into the lean model, "
+                                    "the view repainted");
+    bare::JournalWindow window(store().path, MonthFrom, MonthTo);
+    processEvents();
     bool up = true;
     for (auto _ : state) {
         if (up)
-            window.query(NextMonthFrom, NextMonthTo);
+            window.showPeriod(NextMonthFrom, NextMonthTo);
         else
-            window.query(MonthFrom, MonthTo);
+            window.showPeriod(MonthFrom, MonthTo);
         processEvents();
         up = !up;
     }
@@ -265,112 +191,6 @@ void BM_MonthChange_Bare(benchmark::State &state)
 BENCHMARK(BM_MonthChange_Bare)->Unit(benchmark::kMillisecond);
 
 // ---- the reports ----------------------------------------------------------------------------
-
-// Runs one menu command through the guard until the preview has painted; fails the benchmark
-// when it showed an error or produced no page.
-bool runCommand(benchmark::State &state, void (TMainForm::*command)(), PreviewControl *preview)
-{
-    errorMessages().clear();
-    RunGuarded([command] { (MainForm->*command)(); });
-    processEvents();
-    if (!errorMessages().isEmpty()) {
-        state.SkipWithError(qPrintable(errorMessages().join(QLatin1Char('|'))));
-        return false;
-    }
-    if (!preview->store() || preview->store()->pageCount() < 1) {
-        state.SkipWithError("the report produced no page");
-        return false;
-    }
-    return true;
-}
-
-template<typename Window>
-void measureReport(benchmark::State &state, void (TMainForm::*command)(), Window *window, void (*setPeriod)())
-{
-    startProgram();
-    setPeriod();
-    int pages = 0;
-    for (auto _ : state) {
-        if (!runCommand(state, command, window->QRPreview1))
-            break;
-        pages = window->QRPreview1->store()->pageCount();
-        state.PauseTiming();
-        window->close();
-        processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = pages;
-}
-
-QFont Arial(qreal size, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
-}
-
-// Pages drawn by hand: a QPicture each, lines at a fixed height, the page footer on each.
-class BarePages
-{
-public:
-    BarePages(double lineMm, double firstPageMm, double pageMm)
-        : m_line(lineMm), m_first(firstPageMm), m_room(pageMm), m_font(Arial(10)), m_small(Arial(8))
-    {
-        begin();
-    }
-
-    struct Cell
-    {
-        double x, w;
-        int align;
-    };
-
-    void line(const Cell *cells, const QString *texts, int count)
-    {
-        if (m_y + m_line > (m_pages.size() == 1 ? m_first : m_room)) {
-            end();
-            begin();
-        }
-        m_painter.setFont(m_font);
-        for (int i = 0; i < count; ++i)
-            m_painter.drawText(QRectF((10 + cells[i].x) * Px, (20 + m_y) * Px, cells[i].w * Px, m_line * Px),
-                               cells[i].align | Qt::TextSingleLine, texts[i]);
-        m_y += m_line;
-    }
-    int finish()
-    {
-        end();
-        return int(m_pages.size());
-    }
-
-private:
-    static constexpr double Px = 96.0 / 25.4;
-
-    void begin()
-    {
-        m_pages.emplace_back(std::make_unique<QPicture>());
-        m_painter.begin(m_pages.back().get());
-        m_y = 0;
-    }
-    void end()
-    {
-        m_painter.setFont(m_small);
-        const double y = 277 * Px;
-        m_painter.drawText(QRectF(10 * Px, y, 15.35 * Px, 4.5 * Px), 0, QStringLiteral("gedruckt:"));
-        m_painter.drawText(QRectF(31.17 * Px, y, 20.11 * Px, 4.5 * Px), Qt::TextDontClip,
-                           DateTimeToStr(QDateTime::currentDateTime()));
-        m_painter.drawText(QRectF(69.27 * Px, y, 15.35 * Px, 4.5 * Px), 0, QStringLiteral("Seite:"));
-        m_painter.drawText(QRectF(90 * Px, y, 13.76 * Px, 4.5 * Px), 0, QString::number(m_pages.size()));
-        m_painter.end();
-    }
-
-    double m_line, m_first, m_room;
-    double m_y = 0;
-    QFont m_font, m_small;
-    QPainter m_painter;
-    std::vector<std::unique_ptr<QPicture>> m_pages;
-};
 
 void setMonth()
 {
@@ -386,6 +206,116 @@ void setYear()
     PeriodTo = YearTo;
 }
 
+// A report as the user asks for it, and its bare counterpart.
+struct ReportCase
+{
+    const char *name;
+    void (TMainForm::*command)();
+    ReportWindow *(*window)();
+    void (*setPeriod)();
+    bare::Pages (*bare)(sqlite3 *db, bool measuring);
+};
+
+// The rate the program reads from an empty settings file.
+constexpr int DefaultTaxPercent = 20;
+
+const ReportCase BookingList{"BookingListYear", &TMainForm::Rechnugen1Click,
+                             [] { return static_cast<ReportWindow *>(PreviewForm1); }, setYear,
+                             [](sqlite3 *db, bool m) { return bare::BookingList(db, YearFrom, YearTo, m); }};
+const ReportCase Statement{"StatementYear", &TMainForm::EARechnung1Click,
+                           [] { return static_cast<ReportWindow *>(PreviewForm2); }, setYear,
+                           [](sqlite3 *db, bool m) { return bare::Statement(db, YearFrom, YearTo, m); }};
+// The input-tax statement of the year that holds the period's end.
+const ReportCase InputTax{"InputTaxYear", &TMainForm::Jahr1Click,
+                          [] { return static_cast<ReportWindow *>(PreviewForm3); }, setMonth,
+                          [](sqlite3 *db, bool m) {
+                              return bare::InputTax(db, YearFrom, YearTo, DefaultTaxPercent, m);
+                          }};
+
+// What the program's run showed, for the check of the bare pages against it.
+struct ShownPages
+{
+    int count = 0;
+    QStringList first, last;
+};
+
+std::map<std::string, ShownPages> &programPages()
+{
+    static std::map<std::string, ShownPages> pages;
+    return pages;
+}
+
+// Runs one menu command through the guard until the preview has painted; fails the benchmark
+// when it showed an error or produced no page.
+bool runCommand(benchmark::State &state, const ReportCase &report)
+{
+    errorMessages().clear();
+    RunGuarded([&report] { (MainForm->*report.command)(); });
+    processEvents();
+    if (!errorMessages().isEmpty()) {
+        state.SkipWithError(qPrintable(errorMessages().join(QLatin1Char('|'))));
+        return false;
+    }
+    const PageStore *pages = report.window()->QRPreview1->store();
+    if (!pages || pages->pageCount() < 1) {
+        state.SkipWithError("the report produced no page");
+        return false;
+    }
+    return true;
+}
+
+void measureProgram(benchmark::State &state, const ReportCase &report)
+{
+    startProgram();
+    report.setPeriod();
+    ReportWindow *window = report.window();
+    for (auto _ : state) {
+        if (!runCommand(state, report))
+            break;
+        state.PauseTiming();
+        const PageStore *pages = window->QRPreview1->store();
+        programPages()[report.name] = {pages->pageCount(), pages->pageTexts(1), pages->pageTexts(pages->pageCount())};
+        state.counters["pages"] = pages->pageCount();
+        window->close();
+        processEvents();
+        state.ResumeTiming();
+    }
+    setMonth();
+}
+
+// The place where the bare texts first part from the program's, or nothing when they agree; the
+// page footer's date and time are the moment of each side's page and agree when both are one.
+std::optional<QString> firstDifference(const QStringList &program, const QStringList &bare)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    for (qsizetype i = 0; i < std::max(program.size(), bare.size()); ++i) {
+        const QString p = program.value(i, QStringLiteral("(none)"));
+        const QString b = bare.value(i, QStringLiteral("(none)"));
+        if (p != b && !(stamp.match(p).hasMatch() && stamp.match(b).hasMatch()))
+            return QStringLiteral("text %1: program \"%2\", bare \"%3\"").arg(i + 1).arg(p, b);
+    }
+    return std::nullopt;
+}
+
+void checkAgainstProgram(const ReportCase &report, const bare::Pages &pages)
+{
+    const auto shown = programPages().find(report.name);
+    if (shown == programPages().end())
+        return;
+    const int count = int(pages.pages().size());
+    QString verdict;
+    if (shown->second.count != count) {
+        verdict = QStringLiteral("pages differ: program %1, bare %2").arg(shown->second.count).arg(count);
+    } else if (const auto first = firstDifference(shown->second.first, pages.texts(1))) {
+        verdict = QStringLiteral("page 1 differs at ") + *first;
+    } else if (const auto last = firstDifference(shown->second.last, pages.texts(count))) {
+        verdict = QStringLiteral("last page differs at ") + *last;
+    } else {
+        verdict = QStringLiteral("the same %1 pages, page 1 and the last with the same texts").arg(count);
+    }
+    RatioReporter::extraLines()[std::string(report.name) + " bare pages"] = verdict.toStdString();
+}
+
 sqlite3 *openReadOnly()
 {
     sqlite3 *db = nullptr;
@@ -393,197 +323,220 @@ sqlite3 *openReadOnly()
     return db;
 }
 
-// The bare side of a report: its pages drawn straight from the store, read-only.
-void measureBare(benchmark::State &state, int (*drawPages)(sqlite3 *))
+void measureBare(benchmark::State &state, const ReportCase &report, bool measuring)
 {
     sqlite3 *db = openReadOnly();
-    int pages = 0;
-    for (auto _ : state)
-        pages = drawPages(db);
-    state.counters["pages"] = pages;
+    bare::PreviewWindow window;
+    std::optional<bare::Pages> pages;
+    for (auto _ : state) {
+        pages.emplace(report.bare(db, measuring));
+        window.show(&*pages);
+        processEvents();
+        state.PauseTiming();
+        state.counters["pages"] = double(pages->pages().size());
+        if (!measuring)
+            checkAgainstProgram(report, *pages);
+        window.close();
+        pages.reset();
+        processEvents();
+        state.ResumeTiming();
+    }
     sqlite3_close(db);
 }
 
 // 1. The booking list of a year, all accounts.
-int BareBookingList(sqlite3 *db)
-{
-    static const BarePages::Cell cells[] = {{0, 80, Qt::AlignLeft}, {81, 30, Qt::AlignLeft},
-                                            {113, 20, Qt::AlignRight}, {138, 20, Qt::AlignRight},
-                                            {159, 20, Qt::AlignRight}};
-    BarePages pages(5.29, 236, 254);
-    sqlite3_stmt *stmt = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT r.Fima, a.Art, r.Rechnungsdatum, r.Zahlungseingang, "
-                                 "r.\"Rechnungsbetrag Netto\" FROM Rechnungen r LEFT JOIN Art a ON a.ID = r.ArtRechnung "
-                                 "WHERE r.Zahlungseingang >= ? AND r.Zahlungseingang <= ? ORDER BY r.ID",
-                             -1, &stmt, nullptr), db);
-    sqlite3_bind_int64(stmt, 1, YearFrom);
-    sqlite3_bind_int64(stmt, 2, YearTo);
-    qint64 total = 0;
-    QString texts[5];
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        texts[0] = TextAt(stmt, 0);
-        texts[1] = TextAt(stmt, 1);
-        texts[2] = DateAt(stmt, 2);
-        texts[3] = DateAt(stmt, 3);
-        texts[4] = AmountTextAt(stmt, 4);
-        total += sqlite3_column_int64(stmt, 4);
-        pages.line(cells, texts, 5);
-    }
-    sqlite3_finalize(stmt);
-    texts[0] = QStringLiteral("Summe: ") + MoneyText(total);
-    pages.line(cells + 4, texts, 1);
-    return pages.finish();
-}
-
 void BM_BookingListYear_Program(benchmark::State &state)
 {
-    startProgram(); // the windows exist from here on
-    measureReport(state, &TMainForm::Rechnugen1Click, PreviewForm1, setYear);
-    setMonth();
+    measureProgram(state, BookingList);
 }
 BENCHMARK(BM_BookingListYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_BookingListYear_Bare(benchmark::State &state)
 {
-    measureBare(state, BareBookingList);
+    describe("BM_BookingListYear_Bare", "the year's rows with their account names from one SELECT (LEFT JOIN), "
+                                        "texts formatted, laid into unlaid pages, page 1 painted");
+    measureBare(state, BookingList, false);
 }
 BENCHMARK(BM_BookingListYear_Bare)->Unit(benchmark::kMillisecond);
 
-// 2. The E/A statement of a year: one pass over the year's bookings, one line per account.
-int BareStatement(sqlite3 *db)
+void BM_BookingListYear_BareMeasuring(benchmark::State &state)
 {
-    static const BarePages::Cell cells[] = {{0, 63.5, Qt::AlignLeft}, {66.15, 33.07, Qt::AlignRight},
-                                            {105.83, 33.07, Qt::AlignRight}};
-    std::unordered_map<qint32, qint64> sums;
-    qint64 sumIn = 0, sumOut = 0;
-    sqlite3_stmt *stmt = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT ArtRechnung, \"Rechnungsbetrag Netto\" FROM Rechnungen "
-                                 "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? ORDER BY ID",
-                             -1, &stmt, nullptr), db);
-    sqlite3_bind_int64(stmt, 1, YearFrom);
-    sqlite3_bind_int64(stmt, 2, YearTo);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const qint64 amount = sqlite3_column_int64(stmt, 1);
-        const bool hasAccount = sqlite3_column_type(stmt, 0) != SQLITE_NULL;
-        const qint32 account = sqlite3_column_int(stmt, 0);
-        (hasAccount && account == 1 ? sumIn : sumOut) += amount;
-        if (hasAccount)
-            sums[account] += amount;
-    }
-    sqlite3_finalize(stmt);
-    BarePages pages(6.09, 236, 254);
-    QString texts[3];
-    check(sqlite3_prepare_v2(db, "SELECT ID, Art FROM Art ORDER BY ID", -1, &stmt, nullptr), db);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const qint32 id = sqlite3_column_int(stmt, 0);
-        const auto found = sums.find(id);
-        const qint64 sum = found != sums.end() ? found->second : 0;
-        texts[0] = TextAt(stmt, 1);
-        texts[1] = id == 1 ? CurrencyFieldText(sum) : QString();
-        texts[2] = id == 1 ? QString() : CurrencyFieldText(sum);
-        pages.line(cells, texts, 3);
-    }
-    sqlite3_finalize(stmt);
-    texts[0] = QStringLiteral("Summen Einnahmen/Ausgaben:");
-    texts[1] = MoneyText(sumIn);
-    texts[2] = MoneyText(sumOut);
-    pages.line(cells, texts, 3);
-    texts[1] = MoneyText(sumIn - sumOut);
-    pages.line(cells, texts, 2);
-    return pages.finish();
+    describe("BM_BookingListYear_BareMeasuring", "the same, and every text's width measured as it is placed");
+    measureBare(state, BookingList, true);
 }
+BENCHMARK(BM_BookingListYear_BareMeasuring)->Unit(benchmark::kMillisecond);
 
+// 2. The E/A statement of a year: one line per account.
 void BM_StatementYear_Program(benchmark::State &state)
 {
-    startProgram(); // the windows exist from here on
-    measureReport(state, &TMainForm::EARechnung1Click, PreviewForm2, setYear);
-    setMonth();
+    measureProgram(state, Statement);
 }
 BENCHMARK(BM_StatementYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_StatementYear_Bare(benchmark::State &state)
 {
-    measureBare(state, BareStatement);
+    describe("BM_StatementYear_Bare", "the year's sums per account from one GROUP BY query, the accounts read, "
+                                      "laid into unlaid pages, page 1 painted");
+    measureBare(state, Statement, false);
 }
 BENCHMARK(BM_StatementYear_Bare)->Unit(benchmark::kMillisecond);
 
-// 3. The input-tax statement of a year: the totals pass, then each account with its bookings.
-int BareInputTax(sqlite3 *db)
+void BM_StatementYear_BareMeasuring(benchmark::State &state)
 {
-    static const BarePages::Cell heading[] = {{0, 31.75, Qt::AlignLeft}, {31.75, 105.83, Qt::AlignLeft}};
-    static const BarePages::Cell cells[] = {{0, 74.08, Qt::AlignLeft}, {79.38, 21.17, Qt::AlignLeft},
-                                            {105.83, 21.17, Qt::AlignLeft}, {132.29, 21.17, Qt::AlignRight}};
-    qint64 sumIn = 0, sumOut = 0;
-    sqlite3_stmt *stmt = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT ArtRechnung, \"Rechnungsbetrag Netto\" FROM Rechnungen "
-                                 "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? AND netto = 0 ORDER BY ID",
-                             -1, &stmt, nullptr), db);
-    sqlite3_bind_int64(stmt, 1, YearFrom);
-    sqlite3_bind_int64(stmt, 2, YearTo);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        (sqlite3_column_type(stmt, 0) != SQLITE_NULL && sqlite3_column_int(stmt, 0) == 1 ? sumIn : sumOut) +=
-            sqlite3_column_int64(stmt, 1);
-    sqlite3_finalize(stmt);
-    BarePages pages(5.03, 250, 254);
-    QString texts[4];
-    sqlite3_stmt *accounts = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT ID, Art FROM Art ORDER BY ID", -1, &accounts, nullptr), db);
-    check(sqlite3_prepare_v2(db, "SELECT Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" "
-                                 "FROM Rechnungen WHERE ArtRechnung = ? AND Zahlungseingang >= ? "
-                                 "AND Zahlungseingang <= ? AND netto = 0 ORDER BY ID",
-                             -1, &stmt, nullptr), db);
-    sqlite3_bind_int64(stmt, 2, YearFrom);
-    sqlite3_bind_int64(stmt, 3, YearTo);
-    while (sqlite3_step(accounts) == SQLITE_ROW) {
-        texts[0] = sqlite3_column_int(accounts, 0) == 1 ? QStringLiteral("Einnahmen:") : QStringLiteral("Ausgaben:");
-        texts[1] = TextAt(accounts, 1);
-        pages.line(heading, texts, 2);
-        sqlite3_bind_int(stmt, 1, sqlite3_column_int(accounts, 0));
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            texts[0] = TextAt(stmt, 0);
-            texts[1] = DateAt(stmt, 1);
-            texts[2] = DateAt(stmt, 2);
-            texts[3] = AmountTextAt(stmt, 3);
-            pages.line(cells, texts, 4);
-        }
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_finalize(accounts);
-    const qint64 tax[] = {sumIn, sumOut, sumIn - sumOut};
-    for (qint64 value : tax) {
-        texts[3] = MoneyText(value);
-        pages.line(cells + 3, texts + 3, 1);
-    }
-    return pages.finish();
+    describe("BM_StatementYear_BareMeasuring", "the same, and every text's width measured as it is placed");
+    measureBare(state, Statement, true);
 }
+BENCHMARK(BM_StatementYear_BareMeasuring)->Unit(benchmark::kMillisecond);
 
+// 3. The input-tax statement of a year: each account with its bookings, then the totals.
 void BM_InputTaxYear_Program(benchmark::State &state)
 {
-    // The year is the one that holds the period's end.
-    startProgram(); // the windows exist from here on
-    measureReport(state, &TMainForm::Jahr1Click, PreviewForm3, setMonth);
+    measureProgram(state, InputTax);
 }
 BENCHMARK(BM_InputTaxYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_InputTaxYear_Bare(benchmark::State &state)
 {
-    measureBare(state, BareInputTax);
+    describe("BM_InputTaxYear_Bare", "each account's gross bookings of the year from one indexed SELECT, summed "
+                                     "on the way, laid into unlaid pages, page 1 painted");
+    measureBare(state, InputTax, false);
 }
 BENCHMARK(BM_InputTaxYear_Bare)->Unit(benchmark::kMillisecond);
 
-// One measure in a process of its own; prints the figures in kB.
+void BM_InputTaxYear_BareMeasuring(benchmark::State &state)
+{
+    describe("BM_InputTaxYear_BareMeasuring", "the same, and every text's width measured as it is placed");
+    measureBare(state, InputTax, true);
+}
+BENCHMARK(BM_InputTaxYear_BareMeasuring)->Unit(benchmark::kMillisecond);
+
+// Each report's memory: the peak during its second showing over the level before it, program
+// and bare, each in a process of its own.
+void BM_ReportPeakMemory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const ReportCase *report : {&BookingList, &Statement, &InputTax}) {
+            const std::vector<qint64> program = ChildKb(QStringLiteral("report-program:") + QLatin1String(report->name));
+            const std::vector<qint64> bare = ChildKb(QStringLiteral("report-bare:") + QLatin1String(report->name));
+            const double programMb = (program.at(1) - program.at(0)) / 1024.0;
+            const double bareMb = (bare.at(1) - bare.at(0)) / 1024.0;
+            char line[200];
+            std::snprintf(line, sizeof line, "%+9.1f MB / %+9.1f MB    = %6.2f x (peak over the level before)",
+                          programMb, bareMb, programMb / std::max(0.1, bareMb));
+            RatioReporter::extraLines()[std::string(report->name) + " memory"] = line;
+        }
+    }
+}
+BENCHMARK(BM_ReportPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 4. The year's booking list, shown, printed from its preview into a PDF file.
+void BM_BookingListPdf_Program(benchmark::State &state)
+{
+    startProgram();
+    setYear();
+    const QString file = store().folder + QStringLiteral("program.pdf");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool shown = runCommand(state, BookingList);
+        state.ResumeTiming();
+        if (!shown)
+            break;
+        state.PauseTiming();
+        PreviewForm1->QuickRep1->PrinterSettings.OutputFileName = file;
+        state.ResumeTiming();
+        PreviewForm1->Frame->SpeedButton10->click();
+        processEvents();
+        state.PauseTiming();
+        if (!errorMessages().isEmpty())
+            state.SkipWithError(qPrintable(errorMessages().join(QLatin1Char('|'))));
+        state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+        PreviewForm1->close();
+        processEvents();
+        state.ResumeTiming();
+    }
+    PreviewForm1->QuickRep1->PrinterSettings.OutputFileName.clear();
+    setMonth();
+}
+BENCHMARK(BM_BookingListPdf_Program)->Unit(benchmark::kMillisecond);
+
+void BM_BookingListPdf_Bare(benchmark::State &state)
+{
+    describe("BM_BookingListPdf_Bare", "the unlaid pages its preview holds, every page painted into a PDF file");
+    sqlite3 *db = openReadOnly();
+    const QString file = store().folder + QStringLiteral("bare.pdf");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bare::Pages pages = BookingList.bare(db, false);
+        state.ResumeTiming();
+        bare::PrintToPdf(pages, file);
+        state.PauseTiming();
+        state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BookingListPdf_Bare)->Unit(benchmark::kMillisecond);
+
+const ReportCase &reportNamed(const QString &name)
+{
+    for (const ReportCase *report : {&BookingList, &Statement, &InputTax})
+        if (name == QLatin1String(report->name))
+            return *report;
+    qFatal("no report %s", qPrintable(name));
+}
+
+// One measure in a process of its own; prints its figures in kB.
 int measure(const QString &what)
 {
     ResetPeakMemory();
     if (what == QLatin1String("bare")) {
-        BareWindow window;
+        bare::JournalWindow window(store().path, MonthFrom, MonthTo);
+        processEvents();
         std::printf("%lld\n", StatusKb("VmHWM"));
+        return 0;
+    }
+    if (what.startsWith(QLatin1String("report-bare:"))) {
+        const ReportCase &report = reportNamed(what.section(QLatin1Char(':'), 1));
+        sqlite3 *db = openReadOnly();
+        bare::PreviewWindow window;
+        auto show = [&] {
+            const bare::Pages pages = report.bare(db, false);
+            window.show(&pages);
+            processEvents();
+            const qint64 peak = StatusKb("VmHWM");
+            window.close();
+            processEvents();
+            return peak;
+        };
+        // Once before, so that fonts and caches are in place as in the program's run; and what
+        // that showing freed goes back to the system, as the program's window gives it back when
+        // it closes.
+        show();
+        malloc_trim(0);
+        const qint64 before = StatusKb("VmRSS");
+        ResetPeakMemory();
+        std::printf("%lld %lld\n", before, show());
+        sqlite3_close(db);
         return 0;
     }
     createProgram();
     if (what == QLatin1String("program")) {
         std::printf("%lld\n", StatusKb("VmHWM"));
+    } else if (what.startsWith(QLatin1String("report-program:"))) {
+        const ReportCase &report = reportNamed(what.section(QLatin1Char(':'), 1));
+        report.setPeriod();
+        auto show = [&report] {
+            RunGuarded([&report] { (MainForm->*report.command)(); });
+            processEvents();
+            const qint64 peak = StatusKb("VmHWM");
+            report.window()->close();
+            processEvents();
+            return peak;
+        };
+        show(); // once before, as on the bare side
+        const qint64 before = StatusKb("VmRSS");
+        ResetPeakMemory();
+        std::printf("%lld %lld\n", before, show());
     } else {
         const qint64 before = StatusKb("VmRSS");
         setYear();

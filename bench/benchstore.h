@@ -152,7 +152,9 @@ inline void ResetPeakMemory()
 }
 
 // The console output, followed by one table: each program side's time over its bare
-// counterpart's, paired by name (Foo_Program against Foo_Bare), and any extra ratios.
+// counterpart's, paired by name (Foo_Program against Foo_Bare, and against any variant
+// Foo_BareSomething), each with the line that says what its bare side does, then any extra
+// lines.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -188,15 +190,30 @@ public:
                 continue;
             const std::string base = name.substr(0, name.size() - suffix.size());
             const std::string shown = base.rfind("BM_", 0) == 0 ? base.substr(3) : base;
-            const auto bare = m_seconds.find(base + "_Bare");
-            if (bare == m_seconds.end() || bare->second <= 0)
-                continue;
-            std::printf("  %-32s %10.3f ms / %10.3f ms = %6.2f x\n", shown.c_str(), seconds * 1e3,
-                        bare->second * 1e3, seconds / bare->second);
+            const std::string barePrefix = base + "_Bare";
+            for (auto bare = m_seconds.lower_bound(barePrefix);
+                 bare != m_seconds.end() && bare->first.compare(0, barePrefix.size(), barePrefix) == 0; ++bare) {
+                if (bare->second <= 0)
+                    continue;
+                const std::string variant = bare->first.substr(barePrefix.size());
+                const std::string label = variant.empty() ? shown : shown + " (bare " + variant + ")";
+                std::printf("  %-40s %10.3f ms / %10.3f ms = %6.2f x\n", label.c_str(), seconds * 1e3,
+                            bare->second * 1e3, seconds / bare->second);
+                const auto said = descriptions().find(bare->first);
+                if (said != descriptions().end())
+                    std::printf("  %-40s bare: %s\n", "", said->second.c_str());
+            }
         }
         for (const auto &[name, line] : extraLines())
-            std::printf("  %-32s %s\n", name.c_str(), line.c_str());
+            std::printf("  %-40s %s\n", name.c_str(), line.c_str());
         std::fflush(stdout);
+    }
+
+    // What a bare side does, by its benchmark's name, printed under its ratio.
+    static std::map<std::string, std::string> &descriptions()
+    {
+        static std::map<std::string, std::string> lines;
+        return lines;
     }
 
     // Lines a benchmark adds to the table (memory, say), by name.

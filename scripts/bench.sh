@@ -13,12 +13,15 @@ sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(100000 1000000)
 out="$(mktemp -d)"
 for n in "${sizes[@]}"; do
+  QD_BENCH_BOOKINGS="$n" build-release/bin/bench_data --benchmark_min_time=0.5s --benchmark_color=false \
+    | tee "$out/data-$n.txt"
   QD_BENCH_BOOKINGS="$n" build-release/bin/bench_reports --benchmark_min_time=0.5s --benchmark_color=false \
     | tee "$out/reports-$n.txt"
 done
 build-release/bin/bench_printing --benchmark_color=false | tee "$out/printing.txt"
 echo
-for f in "$out"/reports-*.txt "$out"/printing.txt; do
+for f in "$out"/data-*.txt "$out"/reports-*.txt "$out"/printing.txt; do
   sed -n '/^Ratios/,$p' "$f"
+  echo
 done
 rm -rf "$out"

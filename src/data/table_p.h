@@ -30,6 +30,25 @@ struct StoredRow
     std::vector<QVariant> values; // by field index, stored form
 };
 
+// The value a detail row is held under for its master: whole numbers of every width, Yes/No
+// as 0/1 and whole-valued reals as one whole number, other reals as reals, texts as texts, so
+// that a master value meets the rows the query on the link column would give.
+struct HeldKey
+{
+    enum class Kind { Whole, Real, Text };
+    Kind kind = Kind::Whole;
+    qint64 whole = 0;
+    double real = 0;
+    QString text;
+
+    bool operator==(const HeldKey &other) const
+    {
+        return kind == other.kind && whole == other.whole && real == other.real && text == other.text;
+    }
+};
+
+size_t qHash(const HeldKey &key, size_t seed = 0);
+
 struct SqlCondition
 {
     QString sql;                  // "a >= ?" pieces joined by AND, empty for none
@@ -92,10 +111,10 @@ struct Table::Private
     QVariant lastMasterValue;
     bool masterValueRead = false;
 
-    // One read of the whole filter, from which the rows of each master value are picked.
+    // One read of the whole filter, grouped by the master value each row belongs to.
     bool holdMasterRows = false;
     bool heldRowsValid = false;
-    std::vector<StoredRow> heldRows;
+    QHash<HeldKey, std::vector<StoredRow>> heldRows;
     QString heldFilterSql;
     std::vector<QVariant> heldFilterValues;
 
@@ -186,6 +205,11 @@ struct Table::Private
     // at the first move after the open or a change of the filter: a small table that follows
     // each row of a long report walk costs one read, not one query per row.
     std::vector<StoredRow> heldRowsFor(const SqlCondition &where, const QVariant &masterValue);
+
+    // The key of a master or detail value as the link column compares it: a text column
+    // compares texts, any other column numbers, where a text counts when it is a number. False
+    // for a value no row can match (the empty value, a text that is no number).
+    static bool heldKey(const QVariant &value, bool textColumn, HeldKey &key);
 
     int masterDetailField() const;
 

@@ -1,6 +1,8 @@
 // The links of a table to others: the master it follows and the tables its lookup fields read.
 #include "data/table_p.h"
 
+#include <cmath>
+
 Field *Table::Private::masterField() const
 {
     Table *masterTable = master ? master->dataSet() : nullptr;
@@ -38,25 +40,95 @@ QVariant Table::Private::boundMasterValue(const QVariant &value)
     return value.typeId() == QMetaType::Bool ? QVariant(qint64(value.toBool() ? 1 : 0)) : value;
 }
 
+size_t qHash(const HeldKey &key, size_t seed)
+{
+    switch (key.kind) {
+    case HeldKey::Kind::Whole:
+        return qHashMulti(seed, int(key.kind), key.whole);
+    case HeldKey::Kind::Real:
+        return qHashMulti(seed, int(key.kind), key.real);
+    case HeldKey::Kind::Text:
+        break;
+    }
+    return qHashMulti(seed, int(key.kind), key.text);
+}
+
+namespace {
+
+bool numberKey(double value, HeldKey &key)
+{
+    if (!std::isfinite(value))
+        return false;
+    // 2^63 is exact as a double; every whole double below it in size fits 64 bits.
+    constexpr double Limit = 9223372036854775808.0;
+    if (value == std::trunc(value) && value >= -Limit && value < Limit) {
+        key.kind = HeldKey::Kind::Whole;
+        key.whole = qint64(value); // -0.0 and 0.0 meet here
+        return true;
+    }
+    key.kind = HeldKey::Kind::Real;
+    key.real = value;
+    return true;
+}
+
+} // namespace
+
+bool Table::Private::heldKey(const QVariant &value, bool textColumn, HeldKey &key)
+{
+    key = HeldKey();
+    if (!value.isValid())
+        return false;
+    if (textColumn) {
+        key.kind = HeldKey::Kind::Text;
+        key.text = boundMasterValue(value).toString();
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        key.whole = value.toBool() ? 1 : 0;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberKey(value.toDouble(), key);
+    case QMetaType::QString: {
+        // A number in a text meets the number, as the store's comparison on a number column
+        // reads it; any other text meets no row.
+        const QString text = value.toString();
+        bool ok = false;
+        key.whole = text.toLongLong(&ok);
+        if (ok)
+            return true;
+        const double real = text.toDouble(&ok);
+        return ok && numberKey(real, key);
+    }
+    default:
+        key.whole = value.toLongLong();
+        return true;
+    }
+}
+
 std::vector<StoredRow> Table::Private::heldRowsFor(const SqlCondition &where, const QVariant &masterValue)
 {
+    const int field = masterDetailField();
+    const bool textColumn = columns[size_t(masterDetailColumn)].type == FieldType::String;
     if (!heldRowsValid || heldFilterSql != where.sql || heldFilterValues != where.values) {
         std::vector<StoredRow> all;
         selectRows(where, all);
-        heldRows = std::move(all);
+        QHash<HeldKey, std::vector<StoredRow>> groups;
+        HeldKey key;
+        for (StoredRow &row : all)
+            if (heldKey(row.values[size_t(field)], textColumn, key))
+                groups[key].push_back(std::move(row));
+        heldRows = std::move(groups);
         heldFilterSql = where.sql;
         heldFilterValues = where.values;
         heldRowsValid = true;
     }
-    std::vector<StoredRow> picked;
-    const int field = masterDetailField();
-    const QVariant wanted = boundMasterValue(masterValue);
-    for (const StoredRow &row : heldRows) {
-        const QVariant &value = row.values[size_t(field)];
-        if (value.isValid() && boundMasterValue(value).toString() == wanted.toString())
-            picked.push_back(row);
-    }
-    return picked;
+    HeldKey wanted;
+    if (!heldKey(masterValue, textColumn, wanted))
+        return {};
+    const auto group = heldRows.constFind(wanted);
+    return group == heldRows.cend() ? std::vector<StoredRow>() : *group;
 }
 
 int Table::Private::masterDetailField() const
@@ -70,7 +142,7 @@ int Table::Private::masterDetailField() const
 void Table::Private::dropHeldRows()
 {
     heldRowsValid = false;
-    std::vector<StoredRow>().swap(heldRows);
+    heldRows = {};
 }
 
 void Table::Private::masterChanged(bool always)

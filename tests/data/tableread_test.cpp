@@ -51,6 +51,24 @@ class FailedReread : public TableTest, public ::testing::WithParamInterface<Rere
 {
 };
 
+// A master value of some type and the bookings of the link column it stands for.
+struct MasterValue
+{
+    const char *name;
+    FieldType type;
+    void (*set)(Field &);
+    QStringList bookings;
+};
+
+void PrintTo(const MasterValue &value, std::ostream *os)
+{
+    *os << value.name;
+}
+
+class HeldMasterValue : public TableTest, public ::testing::WithParamInterface<MasterValue>
+{
+};
+
 } // namespace
 
 TEST_P(FailedReread, keepsTheOldFilterRowsAndCurrentRow)
@@ -161,3 +179,44 @@ TEST_F(TableTest, heldDetailRowsFollowANewFilterAndAnEditableTableQueriesAsBefor
     accounts.last();
     EXPECT_EQ(counter.count(), 2);
 }
+
+// The master here is one row whose calculated key takes the case's value and type; the bookings
+// link their account to it. Holding the rows must pick what the query on the link picks.
+TEST_P(HeldMasterValue, picksTheRowsTheQueryOnTheLinkGives)
+{
+    addAccountsWithBookings();
+    store.exec(QStringLiteral("INSERT INTO Stammdaten (StamID) VALUES (1)"));
+    Table master(&db, QStringLiteral("Stammdaten"));
+    master.addField(QStringLiteral("StamID"), FieldType::Integer);
+    master.addCalculatedField(QStringLiteral("Schluessel"), GetParam().type, 10);
+    master.onCalcFields = [](Table &t) { GetParam().set(*t.fieldByName(QStringLiteral("Schluessel"))); };
+    DataSource masterSource(&master);
+    master.open();
+    for (const bool held : {false, true}) {
+        auto bookings = makeJournal();
+        bookings->setMasterSource(&masterSource);
+        bookings->setMasterFields(QStringLiteral("ArtRechnung -> Schluessel"));
+        bookings->setReadOnly(true);
+        bookings->setHoldMasterRows(held);
+        bookings->open();
+        EXPECT_EQ(TableTest::walk(*bookings, QStringLiteral("Fima")), GetParam().bookings)
+            << (held ? "held rows" : "a query per move");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldMasterValue,
+    ::testing::Values(
+        MasterValue{"wholeNumber", FieldType::Integer, [](Field &f) { f.setAsInteger(2); }, {"M1", "M-netto", "M2"}},
+        MasterValue{"wideWholeNumber", FieldType::Currency, [](Field &f) { f.setAsCurrency(2); },
+                    {"M1", "M-netto", "M2"}},
+        MasterValue{"wholeReal", FieldType::Float, [](Field &f) { f.setAsFloat(2.0); }, {"M1", "M-netto", "M2"}},
+        MasterValue{"fractionalReal", FieldType::Float, [](Field &f) { f.setAsFloat(2.5); }, {}},
+        MasterValue{"yes", FieldType::Boolean, [](Field &f) { f.setAsBoolean(true); }, {"E1", "E-Juni"}},
+        MasterValue{"numberText", FieldType::String, [](Field &f) { f.setAsString(QStringLiteral("2")); },
+                    {"M1", "M-netto", "M2"}},
+        MasterValue{"numberTextWithLeadingZero", FieldType::String,
+                    [](Field &f) { f.setAsString(QStringLiteral("02")); }, {"M1", "M-netto", "M2"}},
+        MasterValue{"otherText", FieldType::String, [](Field &f) { f.setAsString(QStringLiteral("zwei")); }, {}},
+        MasterValue{"empty", FieldType::Integer, [](Field &f) { f.clear(); }, {}}),
+    [](const ::testing::TestParamInfo<MasterValue> &info) { return std::string(info.param.name); });
