@@ -110,6 +110,9 @@ bool ReportWindow::MakePagesCurrent()
     // The reconnect set the main window's period and account back, but the report keeps the
     // ones its title names: its steps read them as they were, and the main window's are put
     // back before anything else runs.
+    // The pages of the closed tables go first, so that none of them is on the screen while the
+    // show steps may be telling why there is no report.
+    Frame->ReleasePages();
     const Selection now = Selection::Current();
     if (m_shownSelection)
         m_shownSelection->makeCurrent();

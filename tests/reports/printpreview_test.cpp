@@ -28,6 +28,7 @@
 #include "support/appfixture.h"
 #include "support/pdftext.h"
 #include "ui/bitbtn.h"
+#include "ui/guard.h"
 
 namespace {
 
@@ -188,7 +189,13 @@ TEST_P(PrintAfterReconnect, withoutAConnectionNothingPrintsAndTheCommandsMessage
     settingsOk(QStringLiteral("fehlt.mdb"));
     ASSERT_FALSE(MainForm->qdDb1.connected());
     messages.clear();
+    int pagesWhileTold = -1;
+    SetErrorSinkForTesting([&](const QString &text) {
+        messages << text;
+        pagesWhileTold = window->QRPreview1->pagesReached();
+    });
     EXPECT_TRUE(print(window).isEmpty());
+    EXPECT_EQ(pagesWhileTold, 0) << "the old pages are gone while the message shows";
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_EQ(window->QRPreview1->pagesReached(), 0) << "no page shown";
     EXPECT_TRUE(window->isVisible());
