@@ -5,7 +5,9 @@
 #include "base/fieldtext.h"
 
 OneLineValidator::OneLineValidator(QLineEdit *edit, int limit)
-    : QValidator(edit), m_limit(limit), m_accepted(edit->text())
+    : QValidator(edit)
+    , m_limit(limit)
+    , m_accepted(edit->text())
 {
     connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
 }
