@@ -133,6 +133,7 @@ void Database::open()
 
     m_db = db;
     m_openedPath = path;
+    ++m_connectionNumber;
 }
 
 void Database::close()

@@ -43,6 +43,9 @@ public:
     void close();
     void setConnected(bool on) { on ? open() : close(); }
     bool connected() const { return m_db != nullptr; }
+    // Counts the connections made: what was read under another number (before a reconnect, or
+    // from another store) is not what the store connected now holds.
+    quint64 connectionNumber() const { return m_connectionNumber; }
 
     // The file actually opened (after SmartOpen).
     QString openedPath() const { return m_openedPath; }
@@ -65,6 +68,7 @@ private:
     QString m_openedPath;
     sqlite3 *m_db = nullptr;
     std::vector<Table *> m_tables;
+    quint64 m_connectionNumber = 0;
     int m_busyTimeout = 5000;
     std::function<void()> m_busyWaitHook;
     QElapsedTimer m_busySince;

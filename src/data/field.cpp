@@ -7,6 +7,7 @@
 
 #include "base/convert.h"
 #include "base/exceptions.h"
+#include "base/fieldtext.h"
 #include "base/formatsettings.h"
 #include "data/table.h"
 
@@ -61,27 +62,6 @@ bool boolFromText(const QString &text, bool &value)
 
 } // namespace
 
-int CodePointCount(const QString &text)
-{
-    int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-    }
-    return count;
-}
-
-QString LeftCodePoints(const QString &text, int count)
-{
-    qsizetype end = 0;
-    for (int taken = 0; end < text.size() && taken < count; ++taken) {
-        if (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate())
-            ++end;
-        ++end;
-    }
-    return text.left(end);
-}
-
 Field::Field(Table *table, QString name, FieldType type, int size, FieldKind kind)
     : m_table(table), m_name(std::move(name)), m_type(type), m_size(size), m_kind(kind)
 {
@@ -103,8 +83,9 @@ static QVariant storedForm(const Field &field, const QVariant &value)
     switch (field.dataType()) {
     case FieldType::String: {
         const QString text = value.toString();
+        // A letter keeps its accent and an emoji its parts: a cut takes whole characters.
         if (field.size() > 0 && text.size() > field.size())
-            return LeftCodePoints(text, field.size());
+            return LeftWholeCharacters(text, field.size());
         return text;
     }
     case FieldType::AutoInc:

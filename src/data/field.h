@@ -7,11 +7,6 @@
 
 class Table;
 
-// Text sizes count characters, that is code points: a character outside the Basic Multilingual
-// Plane (an emoji) takes two UTF-16 units but counts once, and a cut never splits it.
-int CodePointCount(const QString &text);
-QString LeftCodePoints(const QString &text, int count);
-
 enum class FieldType {
     AutoInc,   // INTEGER key given by the store, read-only
     String,    // TEXT, cut to size() characters on write

@@ -15,6 +15,7 @@
 
 #include "base/convert.h"
 #include "base/exceptions.h"
+#include "base/fieldtext.h"
 #include "base/formatsettings.h"
 #include "data/journalfields.h"
 #include "journal/qd1u10.h"
@@ -615,8 +616,9 @@ void TMainForm::LoadKonten()
     while (!KTArt1.eof()) {
         TKontoEintrag entry;
         entry.ID = KTArt1.fieldByName(QStringLiteral("ID"))->asInteger();
-        entry.Art = KTArt1.fieldByName(QStringLiteral("Art"))->asString();
-        entry.Art = LeftCodePoints(entry.Art, 50);
+        // A name written by another program may hold line breaks or be longer than the field:
+        // the selector and the list's title show it on one line, cut by whole characters.
+        entry.Art = LeftWholeCharacters(OneLineText(KTArt1.fieldByName(QStringLiteral("Art"))->asString()), 50);
         KontenListe.push_back(entry);
         KTArt1.next();
     }
@@ -800,6 +802,9 @@ void TMainForm::Einstellungen1Click()
 
 void TMainForm::Rechnugen1Click()
 {
+    // Every report command first stores the row being typed, as leaving it would: the report
+    // then holds what the grid shows. A row that cannot be stored stops the command here.
+    PostPendingEdits();
     QString title = QStringLiteral("Quorvadin Buchungsliste");
     if (KontoIndex != 0)
         title += QLatin1Char(' ') + KontenListe.at(size_t(KontoIndex - 1)).Art;
@@ -810,6 +815,7 @@ void TMainForm::Rechnugen1Click()
 
 void TMainForm::EARechnung1Click()
 {
+    PostPendingEdits();
     PreviewForm2->TitleText = QStringLiteral("Quorvadin E/A-Rechnung") + QStringLiteral(", Zahlungsdatum ")
         + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
     PreviewForm2->RunCommand();
@@ -822,6 +828,7 @@ void TMainForm::Vorsteuer1Click()
 
 void TMainForm::runInputTaxCommand(quint8 periodKind)
 {
+    PostPendingEdits();
     PreviewForm3->TitlePrefix = QStringLiteral("Vorsteuer");
     PreviewForm3->PeriodKind = periodKind;
     PreviewForm3->RunCommand();
@@ -844,6 +851,7 @@ void TMainForm::Jahr1Click()
 
 void TMainForm::Deckblatt1Click()
 {
+    PostPendingEdits();
     PreviewForm4->RunCommand();
 }
 

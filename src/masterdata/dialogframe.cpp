@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <climits>
 
+#include "ui/onelinevalidator.h"
+
 void SetUpDialogFrame(QDialog *dialog, const QString &caption, int clientWidth, int clientHeight)
 {
     dialog->setWindowTitle(caption);
@@ -52,6 +54,8 @@ QLineEdit *MakeDialogEdit(QWidget *parent, int left, int top, int width)
     auto *edit = new QLineEdit(parent);
     edit->setFont(ArialPixels(13));
     edit->setMaxLength(INT_MAX);
+    // Every box of the dialogs holds one line: a pasted line break or tab becomes a blank.
+    KeepOnOneLine(edit);
     edit->setGeometry(left, top, width, 24);
     return edit;
 }

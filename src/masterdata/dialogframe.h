@@ -20,7 +20,7 @@ void SetUpDialogFrame(QDialog *dialog, const QString &caption, int clientWidth, 
 // The bottom panel: across the bottom edge, 41 pixels high, lowered bevel.
 QFrame *MakeBottomPanel(QDialog *dialog);
 
-// A label and an edit box in Arial 13 pixels; edit boxes are 24 pixels high and take texts of
-// any length.
+// A label and an edit box in Arial 13 pixels; edit boxes are 24 pixels high and take one line
+// of any length.
 QLabel *MakeDialogLabel(QWidget *parent, const QString &caption, int left, int top);
 QLineEdit *MakeDialogEdit(QWidget *parent, int left, int top, int width);

@@ -18,6 +18,8 @@ public:
     // Ends the preview of the store bound before, binds this one and selects page 1.
     void bind(std::shared_ptr<PageStore> store);
     PageStore *store() const { return m_store.get(); }
+    // The same, for a reader that must keep the pages while the control may let go of them.
+    std::shared_ptr<PageStore> sharedStore() const { return m_store; }
     // Pages of the bound generation that have been reported so far.
     int pagesReached() const;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "base/fieldtext.h"
 #include "base/formatsettings.h"
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
@@ -88,7 +89,9 @@ private:
     {
         const double left = m_report.marginsMm.left();
         for (const auto &control : band->controls) {
-            QString text = control->text(m_context);
+            // Every printed text is one line of a field or a label: a stored line break prints
+            // as a blank.
+            QString text = OneLineText(control->text(m_context));
             if (text.isEmpty())
                 continue;
             PageItem item;

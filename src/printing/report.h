@@ -17,6 +17,7 @@
 
 class PageStore;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 class ReportDataSet;
 
@@ -61,8 +62,14 @@ public:
     // pages are generated into it. A preview started while another runs stops the older one.
     std::function<void(std::shared_ptr<PageStore>)> OnPreview;
     void Preview();
-    // Generates the report again and sends it to the printer of PrinterSettings.
-    void Print();
+    // What a print came to.
+    enum class PrintResult { Printed, NothingToPrint, Cancelled };
+    // Sends pages laid out before (the preview's) to the printer of PrinterSettings, as they are:
+    // the range and the copies chosen, the job named ReportTitle, the progress window when
+    // ShowProgress is on. A store without a page prints nothing.
+    PrintResult Print(const PageStore &pages);
+    // Lays the report out once from its data set and prints those pages.
+    PrintResult Print();
     // The print dialog; Tag 0 when confirmed (the choices are kept), 1 when cancelled.
     void PrinterSetup();
 
@@ -89,6 +96,7 @@ private:
     bool printMasterRow(Paginator &pages, Run &run, int masterRow);
     bool letMessagesThrough(Run &run, int masterRow);
     void printStore(const PageStore &store, Run &run, const std::function<void(int, int)> &progress);
+    PrintResult printLaidOut(const PageStore &store, Run &run, QProgressDialog *progress);
 
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<Run *> m_runs;

@@ -49,7 +49,18 @@ std::unique_ptr<QProgressDialog> makeProgress(QWidget *parent)
 
 } // namespace
 
-void Report::Print()
+Report::PrintResult Report::Print(const PageStore &pages)
+{
+    Run run;
+    std::unique_ptr<QProgressDialog> progress;
+    if (ShowProgress && pages.pageCount() > 0) {
+        progress = makeProgress(dialogParent);
+        connect(progress.get(), &QProgressDialog::canceled, this, [&run] { run.cancelled = true; });
+    }
+    return printLaidOut(pages, run, progress.get());
+}
+
+Report::PrintResult Report::Print()
 {
     Run run;
     std::unique_ptr<QProgressDialog> progress;
@@ -60,16 +71,22 @@ void Report::Print()
     PageStore store(paperMm);
     generate(store, run);
     if (run.cancelled)
-        return;
+        return PrintResult::Cancelled;
+    return printLaidOut(store, run, progress.get());
+}
+
+Report::PrintResult Report::printLaidOut(const PageStore &store, Run &run, QProgressDialog *progress)
+{
     if (store.pageCount() == 0)
-        throw Exception(QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite"));
-    printStore(store, run, [&progress](int done, int total) {
+        return PrintResult::NothingToPrint;
+    printStore(store, run, [progress](int done, int total) {
         if (!progress)
             return;
         progress->setRange(0, total);
         progress->setValue(done);
         QCoreApplication::processEvents();
     });
+    return run.cancelled ? PrintResult::Cancelled : PrintResult::Printed;
 }
 
 void Report::printStore(const PageStore &store, Run &run, const std::function<void(int, int)> &progress)

@@ -14,6 +14,7 @@
 #include "printing/report.h"
 #include "reports/toolbarpictures.h"
 #include "ui/guard.h"
+#include "ui/information.h"
 
 void PlaceFrame(QWidget *window, PreviewFrame *frame)
 {
@@ -38,6 +39,11 @@ PageInfo PageInfoFor(qint32 page, qint32 pageCount)
     info.label = QStringLiteral("Seite ") + QString::number(page) + QStringLiteral(" von ")
         + QString::number(pageCount);
     return info;
+}
+
+QString NothingToPrintText()
+{
+    return QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite.");
 }
 
 // 1.2L is the extended value nearest to 1.2 and lies slightly above it, so that 120 / 1.2 ends
@@ -260,16 +266,29 @@ void PreviewFrame::SpeedButton9Click()
     UpdatePageInfo();
 }
 
+void PreviewFrame::PrintShownReport()
+{
+    if (MakePagesCurrent && !MakePagesCurrent())
+        return;
+    // The pages are printed as the preview shows them, not laid out again. Only a print amid a
+    // generation still running lays the report out for itself, once. The pages are held here:
+    // the window may close while the print lets messages through.
+    const std::shared_ptr<PageStore> shown = QRPreview1->sharedStore();
+    const Report::PrintResult result = shown && shown->finished() ? QuickRep1->Print(*shown) : QuickRep1->Print();
+    if (result == Report::PrintResult::NothingToPrint)
+        ShowInformation(m_window, NothingToPrintText());
+}
+
 void PreviewFrame::SpeedButton10Click()
 {
-    QuickRep1->Print();
+    PrintShownReport();
 }
 
 void PreviewFrame::SpeedButton11Click()
 {
     QuickRep1->PrinterSetup();
     if (QuickRep1->Tag == 0)
-        QuickRep1->Print();
+        PrintShownReport();
 }
 
 void PreviewFrame::SpeedButton12Click()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "reports/reportbands.h"
@@ -29,6 +30,9 @@ struct PageInfo
     QString label;
 };
 PageInfo PageInfoFor(qint32 page, qint32 pageCount);
+
+// What the print buttons say of a report without a page.
+QString NothingToPrintText();
 
 // One zoom step in or out: the product or quotient with the extended 1.2, cut toward zero. The
 // result may lie outside the preview's range; the preview then ignores it.
@@ -61,6 +65,13 @@ public:
 
     void RunPreview();
     void UpdatePageInfo();
+
+    // Run by the print buttons before they print: brings the pages shown up to date with the
+    // store. False when that failed: its message has been shown and nothing prints. The window
+    // sets it; unset, the pages shown are taken as they are.
+    std::function<bool()> MakePagesCurrent;
+    // What both print buttons print: the pages the preview shows, as they are.
+    void PrintShownReport();
     // The last steps of every window's show steps: all pages again, page 1.
     void ClosingSteps();
     // Stops a generation in progress; the window calls it before it closes its tables.

@@ -12,7 +12,26 @@
 #include "printing/pagestore.h"
 #include "printing/report.h"
 #include "reports/previewframe.h"
+#include "session/sharedstate.h"
 #include "ui/guard.h"
+
+// The selection a command gave the report: the period and the account that its title names.
+struct ReportWindow::Selection
+{
+    TDateTime from = 0;
+    TDateTime to = 0;
+    qint32 kontoIndex = 0;
+    std::vector<TKontoEintrag> konten;
+
+    static Selection Current() { return {PeriodFrom, PeriodTo, KontoIndex, KontenListe}; }
+    void makeCurrent() const
+    {
+        PeriodFrom = from;
+        PeriodTo = to;
+        KontoIndex = kontoIndex;
+        KontenListe = konten;
+    }
+};
 
 ReportWindow::ReportWindow(const QString &caption, QWidget *parent)
     : QWidget(parent)
@@ -23,6 +42,7 @@ ReportWindow::ReportWindow(const QString &caption, QWidget *parent)
     QuickRep1 = Frame->QuickRep1;
     QRPreview1 = Frame->QRPreview1;
     Label1 = Frame->Label1;
+    Frame->MakePagesCurrent = [this] { return MakePagesCurrent(); };
 }
 
 ReportWindow::~ReportWindow()
@@ -44,6 +64,7 @@ void ReportWindow::requireConnection() const
 
 bool ReportWindow::FormShow()
 {
+    m_shownSelection = std::make_unique<Selection>(Selection::Current());
     bool done = false;
     RunGuarded([this, &done] {
         // The show steps read every row the walk will print (its totals and its listing) in one
@@ -56,18 +77,56 @@ bool ReportWindow::FormShow()
         done = true;
     });
     m_showStepsFailed = !done;
+    m_shownConnection = m_database ? m_database->connectionNumber() : 0;
     return done;
 }
 
-void ReportWindow::RunCommand()
+bool ReportWindow::RunShowStepsAfresh()
 {
     // A preview still being generated must not go on over tables that the show steps re-read.
     Frame->StopGeneration();
     // Tables still open from the earlier showing would keep what they read then (the accounts
-    // above all): the command reads as a first showing does.
-    if (isVisible())
-        RunGuarded([this] { CloseTables(); });
-    if (!FormShow()) {
+    // above all): the steps read as a first showing does.
+    RunGuarded([this] { CloseTables(); });
+    return FormShow();
+}
+
+bool ReportWindow::PagesCurrent() const
+{
+    if (m_showStepsFailed)
+        return false;
+    return !m_database || (m_database->connected() && m_database->connectionNumber() == m_shownConnection);
+}
+
+bool ReportWindow::MakePagesCurrent()
+{
+    if (PagesCurrent())
+        return true;
+    // The tables were closed under the pages shown (a reconnect, another store): the report is
+    // made afresh from the store connected now, and the preview shows what will print. The page
+    // range chosen for this print stays.
+    const int firstPage = QuickRep1->PrinterSettings.FirstPage;
+    const int lastPage = QuickRep1->PrinterSettings.LastPage;
+    // The reconnect set the main window's period and account back, but the report keeps the
+    // ones its title names: its steps read them as they were, and the main window's are put
+    // back before anything else runs.
+    // The pages of the closed tables go first, so that none of them is on the screen while the
+    // show steps may be telling why there is no report.
+    Frame->ReleasePages();
+    const Selection now = Selection::Current();
+    if (m_shownSelection)
+        m_shownSelection->makeCurrent();
+    const bool shown = RunShowStepsAfresh();
+    now.makeCurrent();
+    QuickRep1->PrinterSettings.FirstPage = firstPage;
+    QuickRep1->PrinterSettings.LastPage = lastPage;
+    RunPreview();
+    return shown;
+}
+
+void ReportWindow::RunCommand()
+{
+    if (!RunShowStepsAfresh()) {
         if (isVisible())
             close();
         else

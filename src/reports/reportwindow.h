@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
 class Database;
 class PreviewControl;
@@ -39,6 +40,15 @@ public:
     // when they failed; the error has then been shown.
     bool FormShow();
     bool ShowStepsFailed() const { return m_showStepsFailed; }
+
+    // Whether the pages shown were made from the store connected now: not after a reconnect or a
+    // switch to another store, which closed the tables they were made from, nor after show steps
+    // that failed.
+    bool PagesCurrent() const;
+    // What the print buttons run first: pages that are not current are made afresh, the show
+    // steps and the preview run again (with no connection: no page, the show steps' message).
+    // False when the show steps failed; nothing is to be printed then.
+    bool MakePagesCurrent();
     // Stops a generation still running, then closes the report's tables.
     void FormClose();
 
@@ -53,6 +63,8 @@ protected:
     virtual void BindTables(Database *) {}
     // Fails with the data layer's error when a database is known but not connected.
     void requireConnection() const;
+    // The show steps again over tables read afresh, a generation still running stopped first.
+    bool RunShowStepsAfresh();
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -61,6 +73,9 @@ private:
     Database *m_database = nullptr;
     bool m_showStepsFailed = false;
     bool m_showStepsDone = false; // the command ran them just before showing the window
+    quint64 m_shownConnection = 0; // the connection the show steps last read from
+    struct Selection;
+    std::unique_ptr<Selection> m_shownSelection; // the period and account they read
 };
 
 // The exact count of ten-thousandths of a currency value as a table row hands it out (a double

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
+#include "base/fieldtext.h"
 #include "data/field.h"
 #include "data/table.h"
 #include "ui/confirmation.h"
@@ -233,7 +234,8 @@ QString DataGrid::cellText(int row, int column) const
     const Field *field = m_columns[size_t(column)].field;
     if (!field)
         return QString();
-    const QString text = field->displayTextOf(t->valueAt(row, field->index()));
+    // A text another program stored with line breaks shows on one line, the breaks as blanks.
+    const QString text = OneLineText(field->displayTextOf(t->valueAt(row, field->index())));
     return FitCellText(text, isFigure(field), QFontMetrics(font()), columnWidth(column) - 2 * kCellPadding);
 }
 

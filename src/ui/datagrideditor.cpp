@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QValidator>
 
 #include "base/convert.h"
 #include "base/exceptions.h"
@@ -16,56 +15,9 @@
 #include "ui/datagrid_p.h"
 #include "ui/dropdownlist.h"
 #include "ui/guard.h"
+#include "ui/onelinevalidator.h"
 
 using namespace DataGridPrivate;
-
-namespace {
-
-// Holds an editor to a number of characters (code points): the line edit's own limit counts
-// UTF-16 units, which would take one character fewer per emoji, or cut one in half. What is
-// typed or pasted beyond the limit is dropped, the text around it stays as it was.
-class CharacterLimit : public QValidator
-{
-public:
-    CharacterLimit(QLineEdit *edit, int limit) : QValidator(edit), m_limit(limit), m_accepted(edit->text())
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        if (CodePointCount(input) <= m_limit)
-            return Acceptable;
-        // What changed against the text last taken: the common ends stay, the middle is new.
-        const QString &old = m_accepted;
-        qsizetype head = 0;
-        while (head < old.size() && head < input.size() && old.at(head) == input.at(head))
-            ++head;
-        if (head > 0 && input.at(head - 1).isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < old.size() - head && tail < input.size() - head
-               && old.at(old.size() - 1 - tail) == input.at(input.size() - 1 - tail))
-            ++tail;
-        if (tail > 0 && input.at(input.size() - tail).isLowSurrogate())
-            --tail;
-        const QString before = input.left(head);
-        const QString after = input.right(tail);
-        const int room = m_limit - CodePointCount(before) - CodePointCount(after);
-        if (room < 0)
-            return Invalid;
-        const QString inserted = LeftCodePoints(input.mid(head, input.size() - head - tail), room);
-        input = before + inserted + after;
-        pos = int(before.size() + inserted.size());
-        return Acceptable;
-    }
-
-private:
-    int m_limit;
-    QString m_accepted;
-};
-
-} // namespace
 
 bool DataGrid::isLookupColumn() const
 {
@@ -124,8 +76,7 @@ void DataGrid::showEditor(const QString &initialText, bool replace)
         auto *edit = new QLineEdit(viewport());
         edit->setFont(font());
         edit->setFrame(false);
-        if (f->dataType() == FieldType::String && f->size() > 0)
-            edit->setValidator(new CharacterLimit(edit, f->size()));
+        KeepOnOneLine(edit, f->dataType() == FieldType::String ? f->size() : 0);
         edit->installEventFilter(this);
         if (replace) {
             edit->setText(initialText);

@@ -227,17 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
                 QString(50, QLatin1Char('a'))},
         CutCase{"emojisCountOnceEach", QString(10, kEmoji.at(0)).replace(kEmoji.at(0), kEmoji) + QString(45, QLatin1Char('b')),
                 QString(10, kEmoji.at(0)).replace(kEmoji.at(0), kEmoji) + QString(40, QLatin1Char('b'))},
-        CutCase{"umlautsAreSingleUnitsAnyway", QString(55, QChar(0x00E4)), QString(50, QChar(0x00E4))}),
+        CutCase{"umlautsAreSingleUnitsAnyway", QString(55, QChar(0x00E4)), QString(50, QChar(0x00E4))},
+        CutCase{"anAccentBeyondTheLimitGoesWithItsLetter", QString(49, QLatin1Char('a')) + QStringLiteral("e\u0301"),
+                QString(49, QLatin1Char('a'))},
+        CutCase{"anAccentedLetterThatFitsKeepsItsAccent",
+                QString(48, QLatin1Char('a')) + QStringLiteral("e\u0301") + QStringLiteral("zz"),
+                QString(48, QLatin1Char('a')) + QStringLiteral("e\u0301")},
+        CutCase{"anEmojiSequenceAcrossTheLimitGoesWhole",
+                QString(47, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+                                                                 "\xE2\x80\x8D\xF0\x9F\x91\xA7"),
+                QString(47, QLatin1Char('a'))}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(CodePoints, aLoneSurrogateCountsAsOneCharacterAndIsNotJoinedToItsNeighbour)
-{
-    const QString lone = QString(QChar(0xD83D)) + QStringLiteral("ab");
-    EXPECT_EQ(CodePointCount(lone), 3);
-    EXPECT_EQ(LeftCodePoints(lone, 1), QString(QChar(0xD83D)));
-    EXPECT_EQ(CodePointCount(QStringLiteral("x") + kEmoji + QStringLiteral("y")), 3);
-    EXPECT_EQ(LeftCodePoints(QStringLiteral("x") + kEmoji + QStringLiteral("y"), 2), QStringLiteral("x") + kEmoji);
-    EXPECT_EQ(LeftCodePoints(QStringLiteral("abc"), 0), QString());
-}
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -270,6 +272,41 @@ TEST_F(BookingRulesTest, aTypedAmountIsStoredExactlyAndGarbageIsRefusedWithTheRo
     auto *editor = qobject_cast<QLineEdit *>(grid()->editor());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+}
+
+TEST_F(BookingRulesTest, aTextPastedIntoACellWithLineBreaksAndTabsIsStoredOnOneLine)
+{
+    const qint64 id = store.addBooking(QStringLiteral("alt"), miete, 37750, 37750, 100);
+    startFocused();
+    grid()->setSelectedIndex(kFima);
+    key(Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->editor());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Müller\r\nBau\tGmbH\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("Müller Bau GmbH "));
+    key(Qt::Key_Return);
+    journal().post();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen WHERE ID=%1").arg(id)).at(0).at(0).toString(),
+              QStringLiteral("Müller Bau GmbH "));
+}
+
+TEST_F(BookingRulesTest, aStoredTextWithLineBreaksShowsOnOneLineInItsCell)
+{
+    // Written by another program: breaks the grid's editors would never let in.
+    const qint64 account = store.addAccount(QStringLiteral("Büro"));
+    store.exec(QStringLiteral("UPDATE Art SET Art = 'Büro' || char(13, 10) || 'bedarf' WHERE ID = %1").arg(account));
+    store.addBooking(QStringLiteral("x"), int(account), 37750, 37750, 100);
+    store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Zeile 1' || char(10) || 'Zeile 2' || char(9) || 'Ende'"));
+    startFocused();
+    ASSERT_EQ(journal().recordCount(), 1);
+    EXPECT_EQ(grid()->cellText(0, kFima), QStringLiteral("Zeile 1 Zeile 2 Ende"));
+    EXPECT_EQ(grid()->cellText(0, kKonto), QStringLiteral("Büro bedarf"));
+    EXPECT_GE(MainForm->ComboBox1->findText(QStringLiteral("Büro bedarf")), 0) << "the account selector too";
+    // Only what is typed is made one line: the store keeps what it holds.
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen")).at(0).at(0).toString(),
+              QStringLiteral("Zeile 1\nZeile 2\tEnde"));
 }
 
 TEST_F(BookingRulesTest, theIncomeAccountCannotBeDeletedAndOthersLeaveTheirBookings)

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,23 @@ TEST_F(AccountsDialogTest, renamingAnAccountShowsTheNewNameInTheJournal)
     EXPECT_EQ(bookingAccountShown(QStringLiteral("Papier")), QStringLiteral("Bürobedarf"));
     EXPECT_EQ(items(MainForm->ComboBox1),
               QStringList({QStringLiteral("*"), QStringLiteral("Einnahmen"), QStringLiteral("Bürobedarf")}));
+}
+
+TEST_F(AccountsDialogTest, aNamePastedWithALineBreakIsStoredOnOneLine)
+{
+    store.addAccount(QStringLiteral("Büro"));
+    start(QDate(2003, 5, 22));
+    openAccounts([] {
+        typeName(1, QString());
+        auto *editor = qobject_cast<QLineEdit *>(KontoForm->DBGrid1->editor());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Büro-\nbedarf\r\n"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), QStringLiteral("Büro- bedarf "));
+        Click(KontoForm->BitBtn1);
+    });
+    EXPECT_EQ(accountsInStore(), QStringList({QStringLiteral("Einnahmen"), QStringLiteral("Büro- bedarf ")}));
 }
 
 TEST_F(AccountsDialogTest, aPendingRenameIsSavedWhenTheDialogIsClosedByTheTitleBar)

@@ -1,6 +1,8 @@
 // The company-data dialog and the write of the company record after it.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -75,6 +77,23 @@ TEST_F(CompanyDialogTest, showsEachCompanyTextInItsBoxAndOkStoresEachInItsField)
     EXPECT_EQ(Firmendaten.Firmenname, QStringLiteral("neu1"));
     EXPECT_EQ(Firmendaten.Strasse, QStringLiteral("neu3"));
     EXPECT_EQ(Firmendaten.Gewinnermittlung, QStringLiteral("neu11"));
+}
+
+TEST_F(CompanyDialogTest, aTextPastedWithLineBreaksAndTabsIsStoredOnOneLine)
+{
+    addCompanyRecord(1, QStringLiteral("alt"));
+    start();
+    openCompanyData([] {
+        QLineEdit *name = StammdatenForm->Edit1;
+        name->setFocus();
+        name->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Muster\r\nBau\tGmbH"));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), QStringLiteral("Muster Bau GmbH"));
+        Click(StammdatenForm->BitBtn1);
+    });
+    EXPECT_EQ(Firmendaten.Firmenname, QStringLiteral("Muster Bau GmbH"));
+    EXPECT_EQ(records().at(0).at(1).toString(), QStringLiteral("Muster Bau GmbH"));
 }
 
 TEST_F(CompanyDialogTest, cancelCopiesNothingButStillWritesTheRecordBack)

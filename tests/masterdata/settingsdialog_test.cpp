@@ -1,7 +1,9 @@
 // The settings dialog and the reload the main window runs after it.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QFile>
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -161,6 +163,25 @@ TEST_F(SettingsDialogTest, withoutASettingsFileTheEnteredValuesAreLost)
     EXPECT_EQ(UstSatz, 20);
     EXPECT_EQ(UstRate, 0.2f);
     EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SettingsDialogTest, aPathPastedWithALineBreakIsTakenAndWrittenOnOneLine)
+{
+    writeIni("");
+    start();
+    QFile::copy(store.path(), store.folder() + QStringLiteral("Büro Daten.mdb"));
+    openSettings([] {
+        SetupForm1->Edit1->setFocus();
+        SetupForm1->Edit1->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Büro\r\nDaten.mdb"));
+        QTest::keyClick(SetupForm1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(SetupForm1->Edit1->text(), QStringLiteral("Büro Daten.mdb"));
+        Click(SetupForm1->BitBtn1);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(DbPathName, QStringLiteral("Büro Daten.mdb"));
+    EXPECT_EQ(readIni(), QStringLiteral("[sys]\ndbpathname=Büro Daten.mdb\nkontolookuplen=15\nustsatz=20\n").toUtf8());
+    EXPECT_TRUE(MainForm->qdDb1.connected());
 }
 
 TEST_F(SettingsDialogTest, aNewPathSwitchesToThatStore)

@@ -58,6 +58,25 @@ TEST_F(PrintFixture, printingWritesEveryPageWithItsTextsIntoThePdfFile)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Seite:")));
 }
 
+TEST_F(PrintFixture, pagesLaidOutBeforePrintAsTheyAreWithoutReadingTheRowsAgain)
+{
+    BookingListReport r(60);
+    PageStore laidOut;
+    r.report.generate(laidOut);
+    // Rows that are gone (a closed data set) must not matter, nor rows that came since.
+    r.data.addRow({QStringLiteral("Firma 61"), QStringLiteral("61,00 €")});
+    r.data.setOpen(false);
+    r.report.PrinterSettings.OutputFileName = pdf();
+    r.report.PrinterSettings.FirstPage = 2;
+    r.report.PrinterSettings.LastPage = 2;
+    EXPECT_EQ(r.report.Print(laidOut), Report::PrintResult::Printed);
+    const QStringList pages = PdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma 60")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Firma 61")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Summe")));
+}
+
 struct RangeCase
 {
     const char *name;
@@ -97,12 +116,11 @@ TEST_F(PrintFixture, aReportWithoutPagesSaysThereIsNothingToPrint)
 {
     BookingListReport r(0);
     r.report.PrinterSettings.OutputFileName = pdf();
-    try {
-        r.report.Print();
-        ADD_FAILURE() << "no message";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite"));
-    }
+    EXPECT_EQ(r.report.Print(), Report::PrintResult::NothingToPrint);
+    EXPECT_FALSE(QFile::exists(pdf()));
+    PageStore none;
+    none.finish();
+    EXPECT_EQ(r.report.Print(none), Report::PrintResult::NothingToPrint);
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 

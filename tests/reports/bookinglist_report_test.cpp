@@ -101,6 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("Miete Mai")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(BookingListReport, storedTextsWithLineBreaksPrintOnOneLine)
+{
+    // Written by another program: the breaks are the store's, and it keeps them.
+    const qint64 account = store.addAccount(QStringLiteral("x"));
+    store.exec(QStringLiteral("UPDATE Art SET Art = 'Büro' || char(13, 10) || 'bedarf' WHERE ID = %1").arg(account));
+    store.addBooking(QStringLiteral("x"), int(account), May1, May1 + 1, 10000);
+    store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Müller' || char(10) || 'Bau' || char(9) || 'GmbH'"));
+    start();
+    chooseAccount(2);
+    runCommand();
+    ASSERT_EQ(pages().pageCount(), 1);
+    EXPECT_NE(ItemWithText(page1(), QStringLiteral("Müller Bau GmbH")), nullptr);
+    EXPECT_NE(ItemWithText(page1(), QStringLiteral("Büro bedarf")), nullptr);
+    for (const PageItem &item : page1().items) {
+        EXPECT_FALSE(item.text.contains(QLatin1Char('\n')) || item.text.contains(QLatin1Char('\r'))
+                     || item.text.contains(QLatin1Char('\t')))
+            << item.text.toStdString();
+    }
+    EXPECT_TRUE(PreviewForm1->TitleText.endsWith(QStringLiteral("Büro bedarf, Zahlungsdatum 01.05.2003 - 31.05.2003")))
+        << PreviewForm1->TitleText.toStdString();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen")).at(0).at(0).toString(),
+              QStringLiteral("Müller\nBau\tGmbH"));
+}
+
 TEST_F(BookingListReport, anAccountNameOfFiftyCharactersPrintsWholeInTheTitle)
 {
     const QString name = QStringLiteral("Abschreibungen auf Sachanlagen und Betriebsausstat");

@@ -157,6 +157,18 @@ TEST_F(CoverSheetFixture, streetAndTownAreJoinedWithOneBlankAlsoWhenAPartIsEmpty
     EXPECT_EQ(window.QRLabel14->caption, QStringLiteral(" Köln"));
 }
 
+TEST_F(CoverSheetFixture, companyTextsStoredWithLineBreaksPrintOnOneLine)
+{
+    Firmendaten.Firmenname = QStringLiteral("Muster\r\nBau\tGmbH");
+    Firmendaten.Ort = QStringLiteral("Bad\nTölz");
+    open();
+    ASSERT_EQ(pages().pageCount(), 2);
+    const QStringList first = pages().pageTexts(1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Muster Bau GmbH"))) << first.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral(" Bad Tölz")));
+    EXPECT_TRUE(pages().pageTexts(2).contains(QStringLiteral("Firma: Muster Bau GmbH")));
+}
+
 TEST_F(CoverSheetFixture, theLabelsStandAtTheirPlacesInBoldArial)
 {
     Firmendaten = SampleCompany();

@@ -2,9 +2,10 @@
 // zooming, printing to PDF, printer setup and closing during a generation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,24 +23,15 @@
 #include "reports/qd1u8.h"
 #include "reports/qd1u9.h"
 #include "session/sharedstate.h"
+#include "support/pdftext.h"
 #include "support/teststore.h"
 #include "ui/guard.h"
+#include "ui/information.h"
 
 #include <QLabel>
 #include <sqlite3.h>
 
 namespace {
-
-QStringList PdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 struct ButtonStates
 {
@@ -59,6 +51,7 @@ struct BookingListFixture : ::testing::Test
     void SetUp() override
     {
         SetErrorSinkForTesting([this](const QString &text) { errors << text; });
+        SetInformationSinkForTesting([this](const QString &text) { notices << text; });
         db.setDatabaseName(store.path());
         db.open();
         window.setDatabase(&db);
@@ -70,6 +63,7 @@ struct BookingListFixture : ::testing::Test
     {
         window.close();
         SetErrorSinkForTesting({});
+        SetInformationSinkForTesting({});
         PeriodFrom = PeriodTo = 0;
     }
     void addBookings(int count)
@@ -96,6 +90,7 @@ struct BookingListFixture : ::testing::Test
     TPreviewForm1 window;
     QTemporaryDir dir;
     QStringList errors;
+    QStringList notices;
 };
 
 } // namespace
@@ -153,7 +148,33 @@ TEST_F(BookingListFixture, anEmptyPeriodShowsNoPageAndThePrintButtonSaysThereIsN
     window.QuickRep1->PrinterSettings.OutputFileName = pdf();
     frame().SpeedButton10->click();
     EXPECT_FALSE(QFile::exists(pdf()));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite.")});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite.")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BookingListFixture, nothingToPrintIsToldInAnInformationBoxNotAnError)
+{
+    open();
+    SetInformationSinkForTesting({}); // the real box
+    window.QuickRep1->PrinterSettings.OutputFileName = pdf();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption, text;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    frame().SpeedButton10->click();
+    answer.stop();
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(caption, QApplication::applicationName());
+    EXPECT_EQ(text, QStringLiteral("Es gibt nichts zu drucken: der Bericht hat keine Seite."));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(BookingListFixture, printingFromTheToolbarWritesThePdfWithTheBookings)
@@ -162,7 +183,7 @@ TEST_F(BookingListFixture, printingFromTheToolbarWritesThePdfWithTheBookings)
     open();
     window.QuickRep1->PrinterSettings.OutputFileName = pdf();
     frame().SpeedButton10->click();
-    const QStringList pages = PdfPages(pdf());
+    const QStringList pages = PdfPageTexts(pdf());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Quorvadin Buchungsliste")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Buchung 1 ")));
@@ -185,20 +206,20 @@ TEST_F(BookingListFixture, setupWithPagesTwoToThreeLastsUntilTheWindowIsShownAga
         return true;
     };
     frame().SpeedButton11->click();
-    QStringList pages = PdfPages(pdf());
+    QStringList pages = PdfPageTexts(pdf());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Buchung 45")));
 
     QFile::remove(pdf());
     frame().SpeedButton10->click(); // a later print keeps the range
-    EXPECT_EQ(PdfPages(pdf()).size(), 2);
+    EXPECT_EQ(PdfPageTexts(pdf()).size(), 2);
 
     window.close();
     QFile::remove(pdf());
     open();
     EXPECT_EQ(window.QuickRep1->PrinterSettings.FirstPage, 0);
     frame().SpeedButton10->click(); // all pages, into the file still chosen
-    EXPECT_EQ(PdfPages(pdf()).size(), 4);
+    EXPECT_EQ(PdfPageTexts(pdf()).size(), 4);
 }
 
 TEST_F(BookingListFixture, aCancelledSetupPrintsNothing)

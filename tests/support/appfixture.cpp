@@ -10,10 +10,12 @@
 #include "journal/qd1u1.h"
 #include "session/sharedstate.h"
 #include "ui/guard.h"
+#include "ui/information.h"
 
 void AppFixture::SetUp()
 {
     SetErrorSinkForTesting([this](const QString &text) { messages << text; });
+    SetInformationSinkForTesting([this](const QString &text) { notices << text; });
 }
 
 void AppFixture::TearDown()
@@ -21,6 +23,7 @@ void AppFixture::TearDown()
     if (MainForm)
         DestroyAppWindows();
     SetErrorSinkForTesting({});
+    SetInformationSinkForTesting({});
     SetTodayForTesting(std::nullopt);
     SetProgramFolderForTesting(QString());
     // The shared state belongs to the program, not to one test.

@@ -27,6 +27,7 @@ protected:
 
     TestStore store;
     QStringList messages; // standard error messages shown, in order
+    QStringList notices;  // information messages shown, in order
 };
 
 // Runs answer on the next modal window that opens (polled by a timer), so that a test can

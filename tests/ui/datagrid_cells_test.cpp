@@ -172,6 +172,51 @@ TEST_F(GridCellsTest, textPastedBeyondTheLimitIsCutAndTheTextAroundItStays)
     EXPECT_EQ(edit->text(), full);
 }
 
+// A letter with its accent, or an emoji sequence, pasted where only part of it fits: the editor
+// takes it whole or not at all, and stores what it shows.
+struct ClusterPasteCase
+{
+    const char *name;
+    int typedBefore; // letters already in the cell
+    QString pasted;
+    QString taken;   // what of the paste the editor keeps
+};
+void PrintTo(const ClusterPasteCase &c, std::ostream *os) { *os << c.name; }
+
+class EditorClusterTest : public GridCellsTest, public ::testing::WithParamInterface<ClusterPasteCase>
+{
+};
+
+const QString kFamily = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                          "\xF0\x9F\x91\xA7"); // five code points, one character
+
+TEST_P(EditorClusterTest, aPasteAtTheLimitKeepsWholeCharactersOnly)
+{
+    const ClusterPasteCase &c = GetParam();
+    const qint64 id = store.addBooking(QStringLiteral("alt"), 1, 37742, 37742, 100);
+    start();
+    grid->setSelectedIndex(ColFima);
+    type(QString(c.typedBefore, QLatin1Char('a')));
+    auto *edit = qobject_cast<QLineEdit *>(grid->editor());
+    ASSERT_NE(edit, nullptr);
+    edit->insert(c.pasted);
+    const QString expected = QString(c.typedBefore, QLatin1Char('a')) + c.taken;
+    EXPECT_EQ(edit->text(), expected);
+    key(Qt::Key_Return);
+    journal->post();
+    EXPECT_EQ(stored(id, QStringLiteral("Fima")).toString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, EditorClusterTest,
+    ::testing::Values(
+        ClusterPasteCase{"accentedLetterOneBeyond", 49, QStringLiteral("e\u0301"), QString()},
+        ClusterPasteCase{"accentedLetterThatFits", 48, QStringLiteral("e\u0301x"), QStringLiteral("e\u0301")},
+        ClusterPasteCase{"emojiSequenceBeyond", 46, kFamily, QString()},
+        ClusterPasteCase{"emojiSequenceThatFits", 45, kFamily + QStringLiteral("b"), kFamily},
+        ClusterPasteCase{"lettersBeforeAnAccentedOne", 47, QStringLiteral("bce\u0301"), QStringLiteral("bc")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- leaving the grid by keyboard --------------------------------------------------------------
 
 class GridLeavingTest : public GridTest
