@@ -148,7 +148,7 @@ QString PdfText(const QString &path)
 TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
 {
     bookYear(10000, 9999999999900, 30);
-    chooseYear2026();
+    ASSERT_NO_FATAL_FAILURE(chooseYear2026());
     trigger(MainForm->Rechnugen1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const PageStore &pages = *PreviewForm1->QRPreview1->store();
@@ -181,7 +181,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
 {
     // 1 200 bookings of up to 1 000 €, about half of them income: some 300 000 € of it.
     bookYear(1200, 10000000, 50);
-    chooseYear2026();
+    ASSERT_NO_FATAL_FAILURE(chooseYear2026());
     const QString year = QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387");
     const qint64 income = sum(year + QStringLiteral(" AND ArtRechnung = 1"));
     const qint64 expenditure = sum(year + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)"));
