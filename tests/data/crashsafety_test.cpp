@@ -1,7 +1,9 @@
 // Killed at any moment: every booking whose post returned is in the store, the store is whole,
 // and the settings file is the old one or the new one, never a mix.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
+#include "support/testseed.h"
 #include "support/teststore.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <csignal>
 #include <random>
+#include <string>
 #include <set>
 
 namespace {
@@ -76,7 +79,7 @@ std::vector<KillMoment> killMoments(unsigned seed, int count)
 TEST(CrashSafety, everyBookingWhosePostReturnedSurvivesAKillAndTheStoreStaysWhole)
 {
     TestStore store;
-    const unsigned seed = std::random_device()();
+    const unsigned seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::set<long> returned;
     long lastReturned = 0;
@@ -107,6 +110,60 @@ TEST(CrashSafety, everyBookingWhosePostReturnedSurvivesAKillAndTheStoreStaysWhol
     EXPECT_GE(returned.size(), 8u);
 }
 
+// The seed comes from QD_TEST_SEED when it is set, so that a failed run can be repeated, and is
+// printed in every run.
+class SeedFromTheEnvironment : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_had = qEnvironmentVariableIsSet("QD_TEST_SEED");
+        m_old = qgetenv("QD_TEST_SEED");
+    }
+    void TearDown() override
+    {
+        if (m_had)
+            qputenv("QD_TEST_SEED", m_old);
+        else
+            qunsetenv("QD_TEST_SEED");
+    }
+    // The seed TestSeed gives and what it printed.
+    static std::pair<quint32, std::string> seedAndOutput()
+    {
+        testing::internal::CaptureStdout();
+        const quint32 seed = TestSeed();
+        return {seed, testing::internal::GetCapturedStdout()};
+    }
+
+private:
+    bool m_had = false;
+    QByteArray m_old;
+};
+
+TEST_F(SeedFromTheEnvironment, aSeedGivenIsUsedAndPrinted)
+{
+    qputenv("QD_TEST_SEED", "4242424242");
+    const auto [seed, output] = seedAndOutput();
+    EXPECT_EQ(seed, 4242424242u);
+    EXPECT_NE(output.find("seed 4242424242"), std::string::npos) << output;
+    // The same run again, and the same kill moments.
+    EXPECT_EQ(seedAndOutput().first, 4242424242u);
+}
+
+TEST_F(SeedFromTheEnvironment, withoutOneAFreshSeedIsPrintedSoThatTheRunCanBeRepeated)
+{
+    qunsetenv("QD_TEST_SEED");
+    const auto [seed, output] = seedAndOutput();
+    EXPECT_NE(output.find("seed " + std::to_string(seed) + " (QD_TEST_SEED=" + std::to_string(seed)),
+              std::string::npos) << output;
+}
+
+TEST_F(SeedFromTheEnvironment, aSeedThatIsNoNumberFailsTheTest)
+{
+    qputenv("QD_TEST_SEED", "zwölf");
+    EXPECT_NONFATAL_FAILURE(seedAndOutput(), "QD_TEST_SEED=zwölf is no seed");
+}
+
 QByteArray settingsAfter(long n)
 {
     const QByteArray head = "; Quorvadin\r\n[sys]\r\n";
@@ -121,7 +178,7 @@ TEST(CrashSafety, settingsFileKilledWhileWrittenIsTheOldOrTheNewOneAndLeavesAtMo
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qd1.ini"));
-    const unsigned seed = std::random_device()();
+    const unsigned seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     for (const KillMoment &moment : killMoments(seed, 10)) {
         {

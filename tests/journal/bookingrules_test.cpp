@@ -1,5 +1,6 @@
 // Entering, ticking and deleting bookings in the journal grid, as a user does.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include "ui/bitbtn.h"
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "base/datetime.h"
@@ -100,6 +102,22 @@ TEST_F(BookingRulesTest, everyWayOfAddingUnderAllAccountsShowsMessageFourAndAdds
     EXPECT_EQ(journal().state(), DataSetState::Browse);
     EXPECT_EQ(journal().recNo(), 0);
     EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(BookingRulesTest, aMessageFormThatNothingAnswersFailsTheTestAtOnceNamingItsText)
+{
+    startFocused();
+    // Without the watchdog the form would wait for the test's time-out; this ends the wait sooner.
+    QTimer::singleShot(10 * kUnansweredModalMs, ErrorForm1, [] {
+        if (ErrorForm1->isVisible()) {
+            ADD_FAILURE() << "the message form was left open";
+            ErrorForm1->reject();
+        }
+    });
+    EXPECT_NONFATAL_FAILURE(key(Qt::Key_Insert), (QStringLiteral("\"Quorvadin- Fehler\": ") + kMessage4).toStdString());
+    EXPECT_FALSE(ErrorForm1->isVisible());
+    EXPECT_EQ(journal().state(), DataSetState::Browse);
+    EXPECT_EQ(stored(), 0);
 }
 
 TEST_F(BookingRulesTest, typingOrTogglingInAnEmptyJournalUnderAllAccountsIsRefused)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/modalwatch.h"
 #include "ui/bitbtn.h"
 
 // Runs answer on the first modal window for which match holds, polled by a timer. Nested
@@ -38,7 +39,10 @@ inline void AnswerModalWhen(std::function<bool(QWidget *)> match, std::function<
             return;
         }
         QPointer<QWidget> answered(modal);
-        answer(modal);
+        {
+            const ModalBeingAnswered answering(modal);
+            answer(modal);
+        }
         // An answer that failed half-way must not leave the test waiting in a modal loop.
         if (answered && answered->isVisible()) {
             ADD_FAILURE() << "the answer left the modal window open";

@@ -91,7 +91,7 @@ TEST_F(SettingsDialogTest, okWithUnchangedValuesWritesAndReloadsEverything)
     writeIni("");
     store.addAccount(QStringLiteral("Büro"));
     start(QDate(2003, 5, 22));
-    leaveFreshState();
+    ASSERT_NO_FATAL_FAILURE(leaveFreshState());
     QFile::remove(iniPath());
     writeIni("[sys]\n"); // the write after OK must put all three keys back
 
@@ -125,7 +125,7 @@ TEST_F(SettingsDialogTest, cancelAndEscapeTakeNothingAndReloadNothing)
 {
     writeIni("");
     start();
-    leaveFreshState();
+    ASSERT_NO_FATAL_FAILURE(leaveFreshState());
     const QByteArray iniBefore = readIni();
     for (bool byEscape : {false, true}) {
         openSettings([byEscape] {

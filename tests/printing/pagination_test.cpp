@@ -78,7 +78,9 @@ TEST(Pagination, theLastFooterIsLeftOutWithoutLastPageFooterAndTheFirstHeaderWit
     EXPECT_EQ(ItemsWithText(store, 1, QStringLiteral("1")).size(), 1u);
     EXPECT_TRUE(ItemsWithText(store, 2, QStringLiteral("2")).empty());
     // Without the header on page 1 the title starts at the top margin.
-    EXPECT_NEAR(ItemsWithText(store, 1, QStringLiteral("Titel"))[0]->boxMm.top(), Top, 1e-9);
+    const PageItem *title = FirstItemWithText(store.page(1), QStringLiteral("Titel"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->boxMm.top(), Top, 1e-9);
 }
 
 TEST(Pagination, theCoverSheetHeightsGiveTitleOnPageOneAndDetailOnPageTwo)
@@ -95,6 +97,8 @@ TEST(Pagination, theCoverSheetHeightsGiveTitleOnPageOneAndDetailOnPageTwo)
     ASSERT_EQ(store.pageCount(), 2);
     EXPECT_EQ(store.pageTexts(1), QStringList{QStringLiteral("Jahresabschluss")});
     EXPECT_EQ(store.pageTexts(2), QStringList{QStringLiteral("Angaben")});
+    ASSERT_FALSE(store.page(1).items.empty());
+    ASSERT_FALSE(store.page(2).items.empty());
     // Band content begins 20.58 mm below the paper's top edge on both pages.
     EXPECT_NEAR(store.page(1).items[0].boxMm.top(), 20.58 + 42.33, 1e-9);
     EXPECT_NEAR(store.page(2).items[0].boxMm.top(), 20.58 + 23.28, 1e-9);

@@ -243,7 +243,9 @@ TEST_F(CoverSheetFixture, aTextTooWideForItsLineKeepsEveryCharacterInASmallerFon
     window.close();
     Firmendaten = SampleCompany();
     open();
-    EXPECT_EQ(FirstItemWithText(pages().page(1), Firmendaten.Firmenname)->font.pointSizeF(), 20);
+    const PageItem *shortTitle = FirstItemWithText(pages().page(1), Firmendaten.Firmenname);
+    ASSERT_NE(shortTitle, nullptr);
+    EXPECT_EQ(shortTitle->font.pointSizeF(), 20);
 }
 
 TEST_F(CoverSheetFixture, reopeningAfterAChangeOfYearAndCompanyShowsTheNewValues)

@@ -33,6 +33,8 @@ namespace {
 constexpr double May1 = 37742;  // 1 May 2003
 constexpr double May31 = 37772; // 31 May 2003
 
+// Checks the item's box; a missing item is a fatal failure, so that a caller about to look at the
+// item's font calls this through ASSERT_NO_FATAL_FAILURE.
 void ExpectBox(const PageItem *item, QRectF expected)
 {
     ASSERT_NE(item, nullptr);
@@ -347,17 +349,17 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
     const double left = 10.0, title = 20.58, group = title + 10.58, row = group + 12.96, summary = row + 5.03;
 
     const PageItem *heading = FirstItemWithText(page, QStringLiteral("Vorsteuer, Mai 2003"));
-    ExpectBox(heading, QRectF(left + 0.79, title, 187.85, 6.61));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(heading, QRectF(left + 0.79, title, 187.85, 6.61)));
     EXPECT_EQ(heading->font.pointSizeF(), 16);
     EXPECT_TRUE(heading->font.bold());
     EXPECT_TRUE(heading->flags & Qt::AlignHCenter);
 
     const PageItem *account = FirstItemWithText(page, QStringLiteral("Einnahmen"));
-    ExpectBox(account, QRectF(left + 31.75, group + 3.17, 105.83, 5.29));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(account, QRectF(left + 31.75, group + 3.17, 105.83, 5.29)));
     EXPECT_EQ(account->font.pointSizeF(), 12);
     EXPECT_TRUE(account->font.bold());
     const PageItem *firma = FirstItemWithText(page, QStringLiteral("Firma"));
-    ExpectBox(firma, QRectF(left, group + 8.47, 74.08, 4.50));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(firma, QRectF(left, group + 8.47, 74.08, 4.50)));
     EXPECT_TRUE(firma->font.italic());
     EXPECT_FALSE(firma->font.bold());
     ExpectBox(FirstItemWithText(page, QStringLiteral("Rechnungsdatum")), QRectF(left + 71.44, group + 8.47, 29.10, 4.50));
@@ -366,13 +368,13 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
 
     // The booking's fields print their display texts, left-aligned in the report font.
     const PageItem *fima = FirstItemWithText(page, QStringLiteral("Kunde"));
-    ExpectBox(fima, QRectF(left, row, 74.08, 4.50));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(fima, QRectF(left, row, 74.08, 4.50)));
     EXPECT_EQ(fima->font.pointSizeF(), 10);
     EXPECT_FALSE(fima->font.bold() || fima->font.italic());
     ExpectBox(FirstItemWithText(page, QStringLiteral("04.05.2003")), QRectF(left + 79.38, row, 21.17, 4.50));
     ExpectBox(FirstItemWithText(page, QStringLiteral("09.05.2003")), QRectF(left + 105.83, row, 21.17, 4.50));
     const PageItem *amount = FirstItemWithText(page, QStringLiteral("123,45 €"));
-    ExpectBox(amount, QRectF(left + 132.29, row, 21.17, 4.50));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(amount, QRectF(left + 132.29, row, 21.17, 4.50)));
     EXPECT_TRUE(amount->flags & Qt::AlignLeft);
 
     const std::vector<std::tuple<const char *, QString, double>> rows = {
@@ -384,14 +386,14 @@ TEST_F(InputTaxFixture, theLayoutStandsAtItsPlacesInItsFonts)
     };
     for (const auto &[caption, value, top] : rows) {
         const PageItem *c = FirstItemWithText(page, QString::fromUtf8(caption));
-        ExpectBox(c, QRectF(left, summary + top, 47.62, 5.29));
+        ASSERT_NO_FATAL_FAILURE(ExpectBox(c, QRectF(left, summary + top, 47.62, 5.29)));
         EXPECT_TRUE(c->font.bold() && c->font.italic());
         EXPECT_EQ(c->font.pointSizeF(), 12);
         const PageItem *v = nullptr;
         for (const PageItem &item : page.items)
             if (item.text == value && std::abs(item.boxMm.top() - (summary + top)) < 1e-6)
                 v = &item;
-        ExpectBox(v, QRectF(left + 47.62, summary + top, 47.62, 5.03));
+        ASSERT_NO_FATAL_FAILURE(ExpectBox(v, QRectF(left + 47.62, summary + top, 47.62, 5.03)));
         EXPECT_TRUE(v->flags & Qt::AlignRight);
         EXPECT_TRUE(v->font.bold() && v->font.italic());
     }

@@ -1,5 +1,6 @@
 // The reports over books of a real size: a year of 10 000 bookings and a year of about
-// 300 000 € of income, each figure checked against the store's own SUM.
+// 300 000 € of income. What the page store printed is read back and summed, and checked against
+// the printed totals and against the store's own SUM.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "base/convert.h"
 #include "base/datetime.h"
 #include "base/formatsettings.h"
 #include "base/money.h"
@@ -84,12 +86,73 @@ protected:
         return store.query(QStringLiteral("SELECT coalesce(SUM(\"Rechnungsbetrag Netto\"), 0) FROM Rechnungen WHERE ")
                            + where).at(0).at(0).toLongLong();
     }
+    // The bookings' amounts each rounded to the cent, half away from zero, as a line shows one,
+    // summed.
+    qint64 centSum(const QString &where) const
+    {
+        return store.query(QStringLiteral("SELECT coalesce(SUM((\"Rechnungsbetrag Netto\" + CASE WHEN "
+                                          "\"Rechnungsbetrag Netto\" < 0 THEN -50 ELSE 50 END) / 100 * 100), 0) "
+                                          "FROM Rechnungen WHERE ")
+                           + where).at(0).at(0).toLongLong();
+    }
+    qint64 count(const QString &where) const
+    {
+        return store.query(QStringLiteral("SELECT count(*) FROM Rechnungen WHERE ") + where).at(0).at(0).toLongLong();
+    }
     static void trigger(QAction *command)
     {
         command->trigger();
         ProcessEvents();
     }
 };
+
+// One printed figure: where it stands and what it reads as.
+struct Figure
+{
+    int page;
+    double topMm;
+    qint64 amount; // ten-thousandths
+};
+
+// The money texts printed in one column of every page, read back: the items whose box starts
+// at leftMm and is widthMm wide (a figure too wide for its box keeps the box's left and width
+// and prints smaller) and whose text ends in the currency symbol, so that a heading of the
+// column is passed over.
+std::vector<Figure> PrintedColumn(const PageStore &pages, double leftMm, double widthMm)
+{
+    std::vector<Figure> figures;
+    for (int p = 1; p <= pages.pageCount(); ++p)
+        for (const PageItem &item : pages.page(p).items)
+            if (qAbs(item.boxMm.left() - leftMm) < 0.01 && qAbs(item.boxMm.width() - widthMm) < 0.01
+                && item.text.endsWith(QStringLiteral(" €")))
+                figures.push_back({p, item.boxMm.top(), StrToCurrency(item.text)});
+    return figures;
+}
+
+qint64 SumOf(const std::vector<Figure> &figures)
+{
+    MoneySum sum;
+    for (const Figure &f : figures)
+        sum.add(f.amount);
+    return sum.value();
+}
+
+// The figure of a printed money text such as "Summe: 1.234,56 €", after its caption.
+qint64 PrintedFigure(const QString &text, const QString &caption = QString())
+{
+    return StrToCurrency(text.mid(caption.size()));
+}
+
+// Lines rounded to the cent one by one and a total rounded once from the exact sum differ by at
+// most half a cent per line.
+::testing::AssertionResult AddUpWithinTheirRounding(qint64 lines, qint64 total, size_t lineCount)
+{
+    const qint64 difference = lines > total ? lines - total : total - lines;
+    if (difference * 2 <= qint64(lineCount) * 100)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << lineCount << " lines add up to " << MoneyText(lines).toStdString()
+                                         << ", the printed total is " << MoneyText(total).toStdString();
+}
 
 // Where a text really stands: its measured width placed in its box by the alignment.
 struct Extent
@@ -148,7 +211,7 @@ QString PdfText(const QString &path)
 TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
 {
     bookYear(10000, 9999999999900, 30);
-    chooseYear2026();
+    ASSERT_NO_FATAL_FAILURE(chooseYear2026());
     trigger(MainForm->Rechnugen1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     const PageStore &pages = *PreviewForm1->QRPreview1->store();
@@ -158,11 +221,21 @@ TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
     EXPECT_EQ(PreviewForm1->QRLabel9->caption, total);
     EXPECT_TRUE(pages.pageTexts(pages.pageCount()).contains(total));
     EXPECT_TRUE(NeighboursNeverTouch(pages));
-    // Every line's amount is its booking's: the lines add up to the printed total.
-    MoneySum lines;
-    for (const auto &row : store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")))
-        lines.add(row.at(0).toLongLong());
-    EXPECT_EQ(lines.value(), exact);
+    // Every booking has its line, and every line shows its booking's amount to the cent: what
+    // the amount column printed adds up to the store's sum of those cents, and to the printed
+    // total up to the rounding of the amounts with fractions of a cent.
+    const std::vector<Figure> lines = PrintedColumn(pages, 10.0 + 159.0, 20.0);
+    ASSERT_EQ(lines.size(), size_t(10000));
+    const qint64 printed = SumOf(lines);
+    EXPECT_EQ(printed, centSum(QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387")));
+    const Page &last = pages.page(pages.pageCount());
+    const auto printedTotal = std::find_if(last.items.begin(), last.items.end(), [](const PageItem &item) {
+        return item.text.startsWith(QStringLiteral("Summe: "));
+    });
+    ASSERT_NE(printedTotal, last.items.end());
+    EXPECT_EQ(PrintedFigure(printedTotal->text, QStringLiteral("Summe: ")), PrintedFigure(MoneyText(exact)));
+    EXPECT_TRUE(AddUpWithinTheirRounding(printed, PrintedFigure(printedTotal->text, QStringLiteral("Summe: ")),
+                                         size_t(count(QStringLiteral("\"Rechnungsbetrag Netto\" % 100 <> 0")))));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("jahr.pdf"));
@@ -181,7 +254,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
 {
     // 1 200 bookings of up to 1 000 €, about half of them income: some 300 000 € of it.
     bookYear(1200, 10000000, 50);
-    chooseYear2026();
+    ASSERT_NO_FATAL_FAILURE(chooseYear2026());
     const QString year = QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387");
     const qint64 income = sum(year + QStringLiteral(" AND ArtRechnung = 1"));
     const qint64 expenditure = sum(year + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)"));
@@ -210,6 +283,23 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
     EXPECT_EQ(lineOf(QStringLiteral("ohne Konto")).value(2),
               CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung IS NULL"))));
     EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+    // What the two columns printed: the account lines above the sums' line, and the sums on it.
+    {
+        const PageStore &statement = *PreviewForm2->QRPreview1->store();
+        ASSERT_EQ(statement.pageCount(), 1);
+        const PageItem *sumsCaption = FirstItemWithText(statement.page(1), QStringLiteral("Summen Einnahmen/Ausgaben:"));
+        ASSERT_NE(sumsCaption, nullptr);
+        const double sumsTop = sumsCaption->boxMm.top();
+        for (const auto &[left, expected] : {std::pair{10.0 + 66.15, income}, std::pair{10.0 + 105.83, expenditure}}) {
+            std::vector<Figure> lines, sums;
+            for (const Figure &f : PrintedColumn(statement, left, 33.07))
+                (f.topMm < sumsTop - 0.01 ? lines : sums).push_back(f);
+            ASSERT_EQ(lines.size(), size_t(6)) << "four accounts, the deleted one and the bookings without one";
+            ASSERT_EQ(sums.size(), size_t(1));
+            EXPECT_EQ(sums[0].amount, PrintedFigure(MoneyText(expected)));
+            EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(lines), sums[0].amount, lines.size()));
+        }
+    }
 
     trigger(MainForm->Jahr1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
@@ -229,6 +319,39 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
     EXPECT_EQ(PreviewForm3->QRLabel14->caption, MoneyText(tax(taxedExpenditure)));
     EXPECT_EQ(PreviewForm3->QRLabel15->caption, MoneyText(tax(taxedIncome) - tax(taxedExpenditure)));
     EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+    // Every booking subject to the tax has its line in its account's group, showing its amount
+    // to the cent: the income group's lines and the others' add up to the store's sums of those
+    // cents, and to the printed sums up to the rounding of the amounts with fractions of a cent.
+    {
+        const PageStore &statement = *PreviewForm3->QRPreview1->store();
+        std::vector<Figure> incomeLines, otherLines;
+        bool inIncome = false;
+        for (int p = 1; p <= statement.pageCount(); ++p) {
+            for (const PageItem &item : statement.page(p).items) {
+                // A group begins with its account's name in the heading.
+                if (qAbs(item.boxMm.left() - (10.0 + 31.75)) < 0.01 && qAbs(item.boxMm.width() - 105.83) < 0.01)
+                    inIncome = item.text == QStringLiteral("Einnahmen");
+                if (qAbs(item.boxMm.left() - (10.0 + 132.29)) < 0.01 && qAbs(item.boxMm.width() - 21.17) < 0.01
+                    && item.text.endsWith(QStringLiteral(" €")))
+                    (inIncome ? incomeLines : otherLines).push_back({p, item.boxMm.top(), StrToCurrency(item.text)});
+            }
+        }
+        const QString taxedIncome = subject + QStringLiteral(" AND ArtRechnung = 1");
+        const QString taxedOther = subject + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)");
+        ASSERT_EQ(qint64(incomeLines.size()), count(taxedIncome));
+        ASSERT_EQ(qint64(otherLines.size()), count(taxedOther));
+        EXPECT_EQ(SumOf(incomeLines), centSum(taxedIncome));
+        EXPECT_EQ(SumOf(otherLines), centSum(taxedOther));
+        const QStringList texts = statement.pageTexts(statement.pageCount());
+        const auto printedAfter = [&](const QString &caption) {
+            const qsizetype at = texts.indexOf(caption);
+            return at >= 0 && at + 1 < texts.size() ? PrintedFigure(texts.at(at + 1)) : qint64(-1);
+        };
+        EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(incomeLines), printedAfter(QStringLiteral("Summe Einnahmen: ")),
+                                             incomeLines.size()));
+        EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(otherLines), printedAfter(QStringLiteral("Summe Ausgaben:")),
+                                             otherLines.size()));
+    }
 }
 
 TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColumnsInEveryReport)

@@ -1,39 +1,78 @@
-// Resetting the session's shared state: a second session in one process starts from nothing.
+// Resetting the session's shared state: a second session in one process starts from what a
+// freshly started program holds, every global of the shared state included.
 #include <gtest/gtest.h>
 
+#include "sharedstateglobals.h"
 #include "session/sharedstate.h"
 
-TEST(SharedState, resetPutsEveryValueBackToItsStartState)
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <map>
+
+namespace {
+
+// name -> value, from DescribeSharedState's lines.
+std::map<std::string, std::string> ByName(const std::string &description)
 {
-    ProgDir = QStringLiteral("/opt/quorvadin/");
-    DbPathName = QStringLiteral("buch.mdb");
-    KontoLookupLen = 12;
-    UstSatz = 16;
-    UstRate = 0.16f;
-    EinnahmenKontoID = 7;
-    SessionDate = 37763;
-    PeriodFrom = 37622;
-    PeriodTo = 37986;
-    Firmendaten.Firmenname = QStringLiteral("Muster GmbH");
-    Firmendaten.Gewinnermittlung = QStringLiteral("EÜR");
-    KontenListe = {{1, QStringLiteral("Einnahmen")}, {2, QStringLiteral("Miete")}};
-    KontenCount = 2;
-    KontoIndex = 2;
+    std::map<std::string, std::string> values;
+    for (const QString &line : QString::fromStdString(description).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        values[line.left(eq).toStdString()] = line.mid(eq + 1).toStdString();
+    }
+    return values;
+}
+
+// What a program started afresh holds.
+std::string FreshlyStartedState()
+{
+    QProcess child;
+    child.start(QStringLiteral(QD_SHARED_STATE_CHILD), QStringList());
+    if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        ADD_FAILURE() << "the freshly started program did not answer";
+        return {};
+    }
+    return child.readAllStandardOutput().toStdString();
+}
+
+TEST(SharedState, everyGlobalTheHeaderDeclaresIsComparedWithAFreshStart)
+{
+    QFile header(QStringLiteral(QD_SHARED_STATE_HEADER));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    // "extern <type> <name>;", a comment after it allowed.
+    static const QRegularExpression declaration(QStringLiteral("^\\s*extern\\s+[^;()]*?\\b([A-Za-z_]\\w*)\\s*;"));
+    QSet<QString> declared;
+    for (const QString &line : QString::fromUtf8(header.readAll()).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = declaration.match(line); m.hasMatch())
+            declared.insert(m.captured(1));
+    ASSERT_FALSE(declared.isEmpty());
+    QSet<QString> compared;
+    for (const SharedGlobal &g : SharedGlobals())
+        compared.insert(QString::fromLatin1(g.name));
+    for (const QString &name : declared)
+        EXPECT_TRUE(compared.contains(name)) << name.toStdString()
+            << " is shared state: add it to tests/session/sharedstateglobals.h";
+    for (const QString &name : compared)
+        EXPECT_TRUE(declared.contains(name)) << name.toStdString() << " is no longer declared";
+}
+
+TEST(SharedState, resetPutsEveryValueBackToWhatAFreshlyStartedProgramHolds)
+{
+    const auto fresh = ByName(FreshlyStartedState());
+    ASSERT_EQ(fresh.size(), SharedGlobals().size());
+
+    for (const SharedGlobal &g : SharedGlobals()) {
+        g.spoil();
+        EXPECT_NE(g.describe(), fresh.at(g.name)) << g.name << " must hold another value before the reset";
+    }
 
     ResetSharedState();
 
-    EXPECT_TRUE(ProgDir.isEmpty());
-    EXPECT_TRUE(DbPathName.isEmpty());
-    EXPECT_EQ(KontoLookupLen, 0);
-    EXPECT_EQ(UstSatz, 0);
-    EXPECT_EQ(UstRate, 0.0f);
-    EXPECT_EQ(EinnahmenKontoID, 0);
-    EXPECT_EQ(SessionDate, 0);
-    EXPECT_EQ(PeriodFrom, 0);
-    EXPECT_EQ(PeriodTo, 0);
-    EXPECT_TRUE(Firmendaten.Firmenname.isEmpty());
-    EXPECT_TRUE(Firmendaten.Gewinnermittlung.isEmpty());
-    EXPECT_TRUE(KontenListe.empty());
-    EXPECT_EQ(KontenCount, 0);
-    EXPECT_EQ(KontoIndex, 0);
+    for (const SharedGlobal &g : SharedGlobals())
+        EXPECT_EQ(g.describe(), fresh.at(g.name)) << g.name << " is not reset to its start value";
 }
+
+} // namespace

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <ostream>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,11 +97,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"CrLfLineEnding", "k=abc\r", "abc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, firstMatchingKeyOfTheFirstMatchingSectionIsRead)
+// Which line of a file a key is read from: only the first section of the name counts, and in it
+// the first line of the key.
+struct SectionCase
 {
-    writeFile("; comment\n[sys]\n;k=commented\nk=first\nk=second\n[sys]\nk=later\n");
-    EXPECT_EQ(IniFile(path()).readString("sys", "k", "d"), QStringLiteral("first"));
+    const char *name;
+    const char *content;
+    const char *value; // of key "k" in section "sys", default "d"
+};
+void PrintTo(const SectionCase &c, std::ostream *os) { *os << c.name; }
+
+class KeysInSections : public IniFileTest, public ::testing::WithParamInterface<SectionCase>
+{
+};
+
+TEST_P(KeysInSections, areReadFromTheFirstSectionOfTheNameOnly)
+{
+    writeFile(GetParam().content);
+    EXPECT_EQ(IniFile(path()).readString("sys", "k", "d").toStdString(), std::string(GetParam().value));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeysInSections,
+    ::testing::Values(
+        SectionCase{"firstMatchingKeyOfTheFirstMatchingSection",
+                    "; comment\n[sys]\n;k=commented\nk=first\nk=second\n[sys]\nk=later\n", "first"},
+        SectionCase{"keyOnlyUnderASecondSectionOfTheNameGivesTheDefault",
+                    "[sys]\nustsatz=16\n[other]\nx=1\n[sys]\nk=later\n", "d"},
+        SectionCase{"secondSectionInAnotherCaseCountsNeither", "[sys]\n[SYS]\nk=later\n", "d"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, valueIsReadUpTo2047Characters)
 {
@@ -153,26 +179,53 @@ TEST_F(IniFileTest, writingAnExistingKeyReplacesOnlyItsLine)
     EXPECT_EQ(ini.readString("other", "dbpathname", "d"), QStringLiteral("bleibt"));
 }
 
-TEST_F(IniFileTest, newKeyGoesAfterTheLastKeyOfItsSectionBeforeTheBlankLines)
+// Where a key not yet in the file goes: after the last key of the first section of its name, on
+// a line of its own, in the file's line ending; the section at the end of the file if missing.
+struct NewKeyCase
 {
-    writeFile("[sys]\ndbpathname=a.mdb\n; note\n\n[other]\nx=1\n");
-    IniFile(path()).writeInteger("sys", "ustsatz", 16);
-    EXPECT_EQ(fileContent(), QByteArray("[sys]\ndbpathname=a.mdb\nustsatz=16\n; note\n\n[other]\nx=1\n"));
+    const char *name;
+    const char *before;
+    std::vector<std::pair<const char *, const char *>> writes; // in section "sys", one by one
+    const char *after;
+};
+void PrintTo(const NewKeyCase &c, std::ostream *os) { *os << c.name; }
+
+class NewKeys : public IniFileTest, public ::testing::WithParamInterface<NewKeyCase>
+{
+};
+
+TEST_P(NewKeys, goOnALineOfTheirOwnInTheirSectionAndReadBack)
+{
+    const NewKeyCase &c = GetParam();
+    writeFile(c.before);
+    IniFile ini(path());
+    for (const auto &[key, value] : c.writes)
+        ini.writeString("sys", key, value);
+    EXPECT_EQ(fileContent().toStdString(), std::string(c.after));
+    for (const auto &[key, value] : c.writes)
+        EXPECT_EQ(ini.readString("sys", key, "d").toStdString(), std::string(value)) << key;
 }
 
-TEST_F(IniFileTest, newKeyInAnEmptySectionFollowsItsHeader)
-{
-    writeFile("[sys]\n\n[other]\nx=1");
-    IniFile(path()).writeString("sys", "k", "v");
-    EXPECT_EQ(fileContent(), QByteArray("[sys]\nk=v\n\n[other]\nx=1"));
-}
-
-TEST_F(IniFileTest, missingSectionIsAppendedAtTheEndKeepingTheFileLineEndings)
-{
-    writeFile("[other]\r\nx=1"); // no line break after the last line
-    IniFile(path()).writeString("sys", "dbpathname", "qd1.mdb");
-    EXPECT_EQ(fileContent(), QByteArray("[other]\r\nx=1\r\n[sys]\r\ndbpathname=qd1.mdb\r\n"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, NewKeys,
+    ::testing::Values(
+        NewKeyCase{"newKeyGoesAfterTheLastKeyOfItsSectionBeforeTheBlankLines",
+                   "[sys]\ndbpathname=a.mdb\n; note\n\n[other]\nx=1\n", {{"ustsatz", "16"}},
+                   "[sys]\ndbpathname=a.mdb\nustsatz=16\n; note\n\n[other]\nx=1\n"},
+        NewKeyCase{"newKeyInAnEmptySectionFollowsItsHeader", "[sys]\n\n[other]\nx=1", {{"k", "v"}},
+                   "[sys]\nk=v\n\n[other]\nx=1"},
+        // No line break after the last line.
+        NewKeyCase{"missingSectionIsAppendedAtTheEndKeepingTheFileLineEndings", "[other]\r\nx=1",
+                   {{"dbpathname", "qd1.mdb"}}, "[other]\r\nx=1\r\n[sys]\r\ndbpathname=qd1.mdb\r\n"},
+        NewKeyCase{"newKeyAfterALastKeyLineWithoutLineEnd", "[sys]\nustsatz=16",
+                   {{"kontolookuplen", "15"}}, "[sys]\nustsatz=16\nkontolookuplen=15\n"},
+        NewKeyCase{"newKeyAfterALastKeyLineWithoutLineEndTakesTheFileLineEnding", "[sys]\r\nustsatz=16",
+                   {{"kontolookuplen", "15"}, {"dbpathname", "qd1.mdb"}},
+                   "[sys]\r\nustsatz=16\r\nkontolookuplen=15\r\ndbpathname=qd1.mdb\r\n"},
+        NewKeyCase{"newKeyAfterASectionHeaderWithoutLineEnd", "[sys]", {{"k", "v"}}, "[sys]\nk=v\n"},
+        NewKeyCase{"newKeyGoesIntoTheFirstSectionOfItsName", "[sys]\nustsatz=16\n[other]\nx=1\n[sys]\nk=alt\n",
+                   {{"k", "neu"}}, "[sys]\nustsatz=16\nk=neu\n[other]\nx=1\n[sys]\nk=alt\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, emptyFileGetsTheSectionWithItsKeysInTheOrderWritten)
 {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/appwindows.h"
@@ -52,36 +51,6 @@ QByteArray AppFixture::readIni() const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
-}
-
-void AnswerNextModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
-
-ModalAnswerer::ModalAnswerer(std::function<void(QWidget *)> answer)
-    : m_timer(new QTimer)
-{
-    m_timer->setInterval(10);
-    QObject::connect(m_timer, &QTimer::timeout, m_timer, [answer] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            answer(modal);
-    });
-    m_timer->start();
-}
-
-ModalAnswerer::~ModalAnswerer()
-{
-    delete m_timer;
 }
 
 void ProcessEvents()

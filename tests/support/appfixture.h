@@ -5,11 +5,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
+#include "support/modalwatch.h"
 #include "support/teststore.h"
-
-class QWidget;
 
 class AppFixture : public ::testing::Test
 {
@@ -28,23 +26,6 @@ protected:
     TestStore store;
     QStringList messages; // standard error messages shown, in order
     QStringList notices;  // information messages shown, in order
-};
-
-// Runs answer on the next modal window that opens (polled by a timer), so that a test can
-// drive code that shows a modal window. The answer must close it.
-void AnswerNextModal(std::function<void(QWidget *)> answer);
-
-// While alive, answers every modal window that opens with answer (which must close it).
-class ModalAnswerer
-{
-public:
-    explicit ModalAnswerer(std::function<void(QWidget *)> answer);
-    ~ModalAnswerer();
-    ModalAnswerer(const ModalAnswerer &) = delete;
-    ModalAnswerer &operator=(const ModalAnswerer &) = delete;
-
-private:
-    class QTimer *m_timer;
 };
 
 // Lets queued events run.

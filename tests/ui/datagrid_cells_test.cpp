@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QImage>
 
+#include "base/fieldtext.h"
+#include "data/field.h"
 #include "ui/dropdownlist.h"
 #include "ui/fonts.h"
 
@@ -215,6 +217,68 @@ INSTANTIATE_TEST_SUITE_P(
         ClusterPasteCase{"emojiSequenceBeyond", 46, kFamily, QString()},
         ClusterPasteCase{"emojiSequenceThatFits", 45, kFamily + QStringLiteral("b"), kFamily},
         ClusterPasteCase{"lettersBeforeAnAccentedOne", 47, QStringLiteral("bce\u0301"), QStringLiteral("bc")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What typing or pasting does to a text at or near the limit: the new text is cut to the room
+// left, and the characters around it, emojis included, stay whole.
+struct LimitCase
+{
+    const char *name;
+    QString stored;    // the booking's text, edited with F2
+    int from, to;      // the selection (a cursor where equal), in UTF-16 units
+    QString typed;     // typed as one key, or pasted when longer than one character
+    QString expected;  // the editor's text after it
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+const QString kGrin = QString::fromUtf8("\xF0\x9F\x98\x81");     // U+1F601, as kEmoji but the last unit
+const QString kLock = QString::fromUtf8("\xF0\x9F\x94\x90");     // U+1F510, low unit DD10
+const QString kZipped = QString::fromUtf8("\xF0\x9F\xA4\x90");   // U+1F910, low unit DD10 as well
+const QString kAs49 = QString(49, QLatin1Char('a'));
+const QString kAs48 = QString(48, QLatin1Char('a'));
+
+class EditorLimitTest : public GridCellsTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P(EditorLimitTest, keepsEveryCharacterWholeAtTheLimit)
+{
+    const LimitCase &c = GetParam();
+    store.addBooking(c.stored, 1, 37742, 37742, 100);
+    start();
+    grid->setSelectedIndex(ColFima);
+    key(Qt::Key_F2);
+    auto *edit = qobject_cast<QLineEdit *>(grid->editor());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->text(), c.stored);
+    if (c.from == c.to)
+        edit->setCursorPosition(c.from);
+    else
+        edit->setSelection(c.from, c.to - c.from);
+    if (c.typed.size() <= 2 && CodePointCount(c.typed) == 1)
+        typeText(c.typed);
+    else
+        edit->insert(c.typed);
+    EXPECT_EQ(edit->text().toStdString(), c.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, EditorLimitTest,
+    ::testing::Values(
+        LimitCase{"emojiTypedBeforeAnotherEmojiAtTheLimitChangesNothing", kAs49 + kEmoji, 49, 49, kGrin,
+                  kAs49 + kEmoji},
+        LimitCase{"emojiTypedBeforeTheSameEmojiAtTheLimitChangesNothing", kAs49 + kEmoji, 49, 49, kEmoji,
+                  kAs49 + kEmoji},
+        LimitCase{"emojiTypedAfterAnEmojiAtTheLimitChangesNothing", kAs49 + kEmoji, 51, 51, kGrin, kAs49 + kEmoji},
+        LimitCase{"letterTypedBetweenTwoEmojisAtTheLimitChangesNothing", kAs48 + kEmoji + kGrin, 50, 50,
+                  QStringLiteral("x"), kAs48 + kEmoji + kGrin},
+        LimitCase{"emojiTypedBeforeAnotherOneCharacterBelowTheLimitGoesIn", kAs48 + kEmoji, 48, 48, kGrin,
+                  kAs48 + kGrin + kEmoji},
+        LimitCase{"pasteOverAnEmojiWhoseLastUnitItEndsWithKeepsTheTextWhole", kLock + kAs49, 0, 2,
+                  QStringLiteral("b") + kZipped, QStringLiteral("b") + kAs49},
+        LimitCase{"pasteOverAnEmojiKeepsWhatHasRoom", kAs48 + kLock + QStringLiteral("z"), 48, 50,
+                  kZipped + kLock + QStringLiteral("y"), kAs48 + kZipped + QStringLiteral("z")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- leaving the grid by keyboard --------------------------------------------------------------
