@@ -101,7 +101,7 @@ protected:
         }
         const qint64 pid = process.processId();
         const bool settled = QTest::qWaitFor(
-            [&] { return process.state() == QProcess::NotRunning || HoldsOpen(pid, store); }, 60000);
+            [&] { return process.state() == QProcess::NotRunning || HoldsOpen(pid, store); }, 30000);
         if (process.state() == QProcess::Running) {
             outcome.started = settled;
             outcome.program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
