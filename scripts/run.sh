@@ -14,11 +14,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 if [ -n "${QUORVADIN_BUILT:-}" ]; then
-  tree="$(cd "$QUORVADIN_BUILT" && pwd)"
+  tree="$(cd "$QUORVADIN_BUILT" && pwd -P)"
 else
   echo "Building the program only (scripts/test.sh builds the tests as well)"
   bash "$here/scripts/setup.sh" quorvadin
-  tree="$here/build"
+  tree="$(cd "$here/build" && pwd -P)"
 fi
 built="$tree/bin"
 [ -f "$built/quorvadin" ] || { echo "No program at $built/quorvadin" >&2; exit 1; }
@@ -72,7 +72,7 @@ if [ -f "$built/qd1.ini" ] && [ "$built" != "$books" ]; then
       }
     }' "$built/qd1.ini")"
   named="${named##*[/\\:]}"
-  [ -z "$named" ] || [ "$named" = qd1.mdb ] || [ "$named" = quorvadin ] || old_store_names+=("$named")
+  [ -z "$named" ] || [ "$named" = qd1.mdb ] || [ "$named" = qd1.ini ] || [ "$named" = quorvadin ] || old_store_names+=("$named")
 fi
 if [ "$built" != "$books" ]; then
   for name in "${old_store_names[@]}"; do
@@ -93,8 +93,8 @@ move_along() {
   local tmp
   tmp="$(temporary "$name")"
   cp -p "$built/$name" "$tmp"
+  cmp -s "$built/$name" "$tmp" || { echo "The copy of $built/$name differs: nothing moved." >&2; exit 1; }
   publish "$tmp" "$books/$name"
-  cmp -s "$built/$name" "$books/$name" || { echo "The copy of $built/$name differs: nothing moved." >&2; exit 1; }
   rm -f "$built/$name"
 }
 for name in "${moving_stores[@]}"; do
@@ -106,18 +106,20 @@ for name in "${moving_stores[@]}"; do
   move_along "$name"
   echo "Moved the books from $built/$name to $books/$name"
 done
+for name in "${kept_apart[@]}"; do
+  echo "Not moved: $built/$name, because $books has a $name of its own, which the program uses." \
+       "The old one goes when $tree is removed: copy it elsewhere if you still need it." >&2
+done
 if [ -f "$built/qd1.ini" ] && [ "$built" != "$books" ]; then
-  if [ "${#kept_apart[@]}" -eq 0 ] && ! exists "$books/qd1.ini"; then
+  if [ "${#kept_apart[@]}" -gt 0 ]; then
+    echo "Not moved: $built/qd1.ini, the settings of the store left there." >&2
+  elif exists "$books/qd1.ini"; then
+    echo "Not moved: $built/qd1.ini, because $books has a qd1.ini of its own, which the program uses." >&2
+  else
     move_along qd1.ini
     echo "Moved the settings from $built/qd1.ini to $books/qd1.ini"
-  else
-    kept_apart+=(qd1.ini)
   fi
 fi
-for name in "${kept_apart[@]}"; do
-  echo "Not moved: $built/$name, because $books holds a $name of its own, which is the one in use." \
-       "Removing $tree removes the old one: copy it elsewhere if you need it." >&2
-done
 
 if ! exists "$books/qd1.mdb"; then
   fresh="$(temporary qd1.mdb)"
