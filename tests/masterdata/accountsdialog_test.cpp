@@ -336,7 +336,7 @@ TEST_F(AccountsDialogTest, ctrlTabTakesTheFocusFromTheGridToTheOkButton)
     QWidget *focusAfter = nullptr;
     openAccounts([&] {
         KontoForm->activateWindow();
-        QTest::qWaitForWindowActive(KontoForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KontoForm));
         KontoForm->DBGrid1->setFocus(Qt::TabFocusReason);
         ProcessEvents();
         QTest::keyClick(KontoForm->DBGrid1, Qt::Key_Tab, Qt::ControlModifier);
