@@ -94,8 +94,9 @@ TEST_P(EveryReportCommand, storesTheTypedAmountFirstAndReportsIt)
     EXPECT_FALSE(MainForm->KTRechnungen1.editing());
     ReportWindow *window = c.window();
     EXPECT_TRUE(window->isVisible());
-    if (c.typedAmountShows)
+    if (c.typedAmountShows) {
         EXPECT_TRUE(previewHolds(window, QString::fromUtf8(c.typedAmountShows))) << c.typedAmountShows;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
