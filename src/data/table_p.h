@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
@@ -28,6 +29,9 @@ struct StoredRow
 {
     qint64 rowid = 0; // 0 for a new row not yet written
     std::vector<QVariant> values; // by field index, stored form
+    // The fields whose value as the store holds it does not follow from the stored form (a value
+    // of another storage class, written by another program), with that value. Almost always empty.
+    std::vector<std::pair<int, StoreValue>> asRead;
 };
 
 struct SqlCondition
@@ -80,6 +84,9 @@ struct Table::Private
     bool eof = true;
     bool bof = true;
     StoredRow saved;              // the row as it was before edit()
+    // Why the store refused the last post of the row being edited: a move off a row another
+    // program deleted drops it, and cancelling shows the row as the store holds it now.
+    enum class Refusal { None, Changed, Deleted } refusal = Refusal::None;
     int cursorBeforeInsert = -1;
     int calcRow = -1;
     quint64 generation = 0; // changes whenever the rows in memory change
@@ -131,6 +138,7 @@ struct Table::Private
 
     // Runs a statement that returns no rows; throws with SQLite's message.
     void run(const QString &sql, const std::vector<std::pair<QVariant, FieldType>> &values = {});
+    void run(const QString &sql, const std::function<void(sqlite3_stmt *)> &bind);
 
     // Runs work inside its own transaction, rolled back when it throws.
     template<typename F>
@@ -229,6 +237,20 @@ struct Table::Private
     void requireWritable() const;
 
     bool rowExists(qint64 rowid);
+
+    // The field's value exactly as the store held it when the row was read.
+    static StoreValue asRead(const StoredRow &row, int field, FieldType type);
+
+    // Reads the row's stored fields again from the store; false when it is no longer there.
+    bool rereadRow(StoredRow &row);
+
+    // After a refused post: the row being edited as the store holds it now, or out of the view
+    // when another program deleted it. True when it left the view.
+    bool showStoredRow();
+
+    // Ends a pending edit before a move; true when that took the current row out of the view
+    // (a row another program deleted), so that the row after it now stands at the cursor.
+    bool settleBeforeMove();
 
     void writeRow();
 };
