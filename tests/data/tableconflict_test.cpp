@@ -260,3 +260,77 @@ TEST_P(OddValue, changedByAnotherProgramSinceTheReadIsStillRefused)
 
 INSTANTIATE_TEST_SUITE_P(, OddValue, ::testing::ValuesIn(OddValueCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, cancelAfterARefusedPostShowsTheRowAsTheStoreHoldsItAndTheNextEditStartsFromIt)
+{
+    store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Miete Mai', \"Rechnungsbetrag Netto\" = 50000"));
+    Field *amount = mine->fieldByName(QStringLiteral("Rechnungsbetrag Netto"));
+    amount->setAsCurrency(70000);
+    EXPECT_THROW(mine->post(), EDatabaseError);
+
+    mine->cancel();
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+    EXPECT_EQ(amount->asCurrency(), 50000);
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Miete Mai"));
+    amount->setAsCurrency(70000);
+    ASSERT_NO_THROW(mine->post());
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0).at(0).toLongLong(), 70000);
+}
+
+namespace {
+
+// What follows a post refused because another program deleted the row: each way of leaving it.
+struct LeaveDeletedCase
+{
+    const char *name;
+    int edited; // the row of A, B, C, D edited here and deleted by the other program
+    std::function<void(Table &)> leave;
+    const char *nowCurrent; // the booking current afterwards
+};
+
+void PrintTo(const LeaveDeletedCase &c, std::ostream *os) { *os << c.name; }
+
+const LeaveDeletedCase LeaveDeletedCases[] = {
+    {"Next", 1, [](Table &t) { t.next(); }, "C"},
+    {"Prior", 1, [](Table &t) { t.prior(); }, "A"},
+    {"MoveToTheRowAfter", 1, [](Table &t) { t.moveTo(2); }, "C"},
+    {"MoveToTheRowBefore", 1, [](Table &t) { t.moveTo(0); }, "A"},
+    {"First", 1, [](Table &t) { t.first(); }, "A"},
+    {"Cancel", 1, [](Table &t) { t.cancel(); }, "C"},
+    {"NextFromTheLastRow", 3, [](Table &t) { t.next(); }, "C"},
+    {"PriorFromTheLastRow", 3, [](Table &t) { t.prior(); }, "C"},
+};
+
+class LeaveDeleted : public TableTest, public ::testing::WithParamInterface<LeaveDeletedCase>
+{
+};
+
+} // namespace
+
+TEST_P(LeaveDeleted, rowAnotherProgramDeletedLeavesTheViewWithoutASecondRefusal)
+{
+    for (const char *fima : {"A", "B", "C", "D"})
+        store.addBooking(QString::fromUtf8(fima), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    mine->moveTo(GetParam().edited);
+    const QString deleted = mine->fieldByName(QStringLiteral("Fima"))->asString();
+    store.exec(QStringLiteral("DELETE FROM Rechnungen WHERE Fima = '%1'").arg(deleted));
+    mine->fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    EXPECT_THROW(mine->post(), EDatabaseError);
+
+    ASSERT_NO_THROW(GetParam().leave(*mine));
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QString::fromUtf8(GetParam().nowCurrent))
+        << "the row the move meant";
+    QStringList remaining{"A", "B", "C", "D"};
+    remaining.removeOne(deleted);
+    EXPECT_EQ(walk(*mine, QStringLiteral("Fima")), remaining);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT count(*) FROM Rechnungen")).at(0).at(0).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeaveDeleted, ::testing::ValuesIn(LeaveDeletedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
