@@ -521,6 +521,7 @@ bool TMainForm::EndRequested()
 
 void TMainForm::ShowPeriod(PeriodMode mode)
 {
+    m_periodMode = mode;
     const int ys = YearOf(SessionDate);
     int yt, mt, dt;
     DecodeDate(PeriodTo, yt, mt, dt);
@@ -544,11 +545,8 @@ void TMainForm::ShowPeriod(PeriodMode mode)
 void TMainForm::ComboBox2Change()
 {
     const int y = StrToInt(ComboBox2->currentText());
-    PeriodFrom = EncodeDate(y, 1, 1);
-    PeriodTo = EncodeDate(y + 1, 1, 1) - 1;
-    UpDown1->setPosition(ComboBox2->currentIndex());
-    ShowPeriod(PeriodMode::Year);
-    ApplyJournalFilter();
+    showNewPeriod(EncodeDate(y, 1, 1), EncodeDate(y + 1, 1, 1) - 1, PeriodMode::Year,
+                  [this] { UpDown1->setPosition(ComboBox2->currentIndex()); });
 }
 
 void TMainForm::ComboBox3Change()
@@ -556,11 +554,7 @@ void TMainForm::ComboBox3Change()
     const int m0 = ComboBox3->currentIndex();
     const TDateTime from = EncodeDate(YearOf(PeriodFrom), m0 + 1, 1);
     const TDateTime to = LastDayOfMonth(quint16(YearOf(PeriodTo)), quint16(m0));
-    PeriodFrom = from;
-    PeriodTo = to;
-    UpDown2->setPosition(m0);
-    ShowPeriod(PeriodMode::Month);
-    ApplyJournalFilter();
+    showNewPeriod(from, to, PeriodMode::Month, [this, m0] { UpDown2->setPosition(m0); });
 }
 
 void TMainForm::ComboBox4Change()
@@ -568,11 +562,27 @@ void TMainForm::ComboBox4Change()
     const int q0 = ComboBox4->currentIndex();
     TDateTime from, to;
     QuarterRange(from, to, quint16(YearOf(PeriodTo)), q0);
+    showNewPeriod(from, to, PeriodMode::Quarter, [this, q0] { UpDown3->setPosition(q0); });
+}
+
+void TMainForm::showNewPeriod(TDateTime from, TDateTime to, PeriodMode mode, const std::function<void()> &stepUpDown)
+{
+    const TDateTime shownFrom = PeriodFrom, shownTo = PeriodTo;
+    const PeriodMode shownMode = m_periodMode;
     PeriodFrom = from;
     PeriodTo = to;
-    UpDown3->setPosition(q0);
-    ShowPeriod(PeriodMode::Quarter);
-    ApplyJournalFilter();
+    stepUpDown();
+    ShowPeriod(mode);
+    try {
+        ApplyJournalFilter();
+    } catch (...) {
+        // The journal still shows the rows of the period before (a lock of another program kept
+        // it from reading the new one): the selectors and labels say so again.
+        PeriodFrom = shownFrom;
+        PeriodTo = shownTo;
+        ShowPeriod(shownMode);
+        throw;
+    }
 }
 
 void TMainForm::stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)())
@@ -636,8 +646,16 @@ void TMainForm::LoadKonten()
 
 void TMainForm::ComboBox1Change()
 {
+    const qint32 shown = KontoIndex;
     KontoIndex = ComboBox1->currentIndex();
-    ApplyJournalFilter();
+    try {
+        ApplyJournalFilter();
+    } catch (...) {
+        // The journal still shows the account before: so does the selector.
+        KontoIndex = shown;
+        ComboBox1->setCurrentIndex(shown);
+        throw;
+    }
 }
 
 void TMainForm::ApplyJournalFilter()

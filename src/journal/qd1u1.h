@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 #include "data/database.h"
 #include "data/datasource.h"
@@ -119,6 +120,9 @@ private:
     void layoutClient();
     void stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)());
     void runInputTaxCommand(quint8 periodKind);
+    // Sets the period and shows it, then the journal's rows of it; when those cannot be read,
+    // the period and its display go back to what the journal still shows.
+    void showNewPeriod(TDateTime from, TDateTime to, PeriodMode mode, const std::function<void()> &stepUpDown);
     // What follows a new journal condition: the navigator and the grid.
     void showJournalFilter();
 
@@ -127,6 +131,7 @@ private:
     bool m_gridFills = false;
     int m_closeDataRuns = 0;
     bool m_endRequested = false;
+    PeriodMode m_periodMode = PeriodMode::Month; // what ShowPeriod last showed
     friend class MainClientWidget;
 };
 
