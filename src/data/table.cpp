@@ -8,6 +8,13 @@
 #include <cstdlib>
 #include <limits>
 
+QString ChangedSinceReadMessage(const QString &tableName)
+{
+    return QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde seit dem Lesen von einem anderen Benutzer geändert. "
+                          "Die Änderung wurde nicht gespeichert")
+        .arg(tableName);
+}
+
 sqlite3_stmt *Table::Private::statement(const QString &sql)
 {
     auto it = statements.find(sql);
@@ -387,9 +394,7 @@ void Table::Private::writeRow()
                      .arg(q->m_tableName));
         }
         refusal = Refusal::Changed;
-        fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde seit dem Lesen von einem anderen Benutzer "
-                            "geändert. Die Änderung wurde nicht gespeichert")
-                 .arg(q->m_tableName));
+        fail(ChangedSinceReadMessage(q->m_tableName));
     });
 }
 
