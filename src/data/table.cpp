@@ -234,6 +234,13 @@ void Table::Private::requireActive() const
         fail(QStringLiteral("Die Tabelle \"%1\" ist nicht geöffnet").arg(q->m_tableName));
 }
 
+void Table::Private::requireUndamaged() const
+{
+    if (q->m_database && q->m_database->damaged())
+        fail(QStringLiteral("Fehler beim Schreiben in Tabelle \"%1\": die Datenbank ist beschädigt. %2")
+                 .arg(q->m_tableName, DamagedStoreNothingWrittenText()));
+}
+
 void Table::Private::requireWritable() const
 {
     if (q->m_readOnly)
@@ -309,6 +316,7 @@ bool Table::Private::settleBeforeMove()
 
 void Table::Private::writeRow()
 {
+    requireUndamaged();
     StoredRow &row = rows[size_t(cur)];
     const auto &fields = q->m_fields;
     if (q->m_state == DataSetState::Insert) {
@@ -788,6 +796,7 @@ void Table::deleteRecord()
         m_modified = false;
     }
     const qint64 rowid = d->rows[size_t(d->cur)].rowid;
+    d->requireUndamaged();
     d->inTransaction([&] {
         d->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)),
                {{QVariant(qlonglong(rowid)), FieldType::Integer}});

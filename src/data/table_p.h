@@ -16,6 +16,7 @@
 #include "data/datasource.h"
 #include "data/field.h"
 #include "data/sqlstatement.h"
+#include "data/storeerrors.h"
 #include "data/table.h"
 
 struct StoredColumn
@@ -117,20 +118,21 @@ struct Table::Private
 
     [[noreturn]] void fail(const QString &message) const { throw EDatabaseError(message); }
 
-    // SQLite's own text; a wait for another program's lock that ran out says so in words a user
-    // can act on, with SQLite's text kept in brackets.
+    // What the store's failure means for the user, in German with SQLite's own words in
+    // brackets. A page found damaged keeps every later write from the store until it is opened
+    // again.
     QString sqliteMessage() const
     {
         if (!db())
             return QString();
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db()));
         const int code = sqlite3_errcode(db());
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            return QStringLiteral("die Datenbank wird gerade von einem anderen Programm benutzt (%1). "
-                                  "Bitte später noch einmal versuchen")
-                .arg(text);
-        return text;
+        if (IsDamagedStoreCode(code))
+            q->m_database->markDamaged();
+        return StoreErrorText(code, QString::fromUtf8(sqlite3_errmsg(db())));
     }
+
+    // Refuses a write into a store found damaged since it was opened.
+    void requireUndamaged() const;
 
     sqlite3_stmt *statement(const QString &sql);
 
