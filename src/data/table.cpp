@@ -510,6 +510,7 @@ void Table::close()
         return;
     m_state = DataSetState::Inactive;
     m_modified = false;
+    d->refusal = Private::Refusal::None;
     std::vector<StoredRow>().swap(d->rows);
     d->dropHeldRows();
     d->cur = -1;
@@ -791,6 +792,7 @@ void Table::deleteRecord()
         beforeDelete(*this);
     const bool wasEditing = m_state == DataSetState::Edit;
     if (wasEditing) {
+        d->refusal = Private::Refusal::None;
         d->rows[size_t(d->cur)] = d->saved;
         m_state = DataSetState::Browse;
         m_modified = false;
