@@ -3,6 +3,7 @@
 
 #include "base/exceptions.h"
 #include "data/sqlstatement.h"
+#include "data/storeerrors.h"
 #include "data/table.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ QString Database::openFailureText(const QString &path, int code, const QString &
     case SQLITE_CORRUPT:
         return QStringLiteral("Die Datenbank \"%1\" ist beschädigt (%2)").arg(path, message);
     default:
-        return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, message);
+        return QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, StoreErrorText(code, message));
     }
 }
 
@@ -104,7 +105,7 @@ void Database::open()
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw EDatabaseError(QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(path, message));
+        throw EDatabaseError(openFailureText(path, rc, message));
     }
     // A second program on the same file waits for the other's write instead of failing at once,
     // and the window can show that it waits.
@@ -113,6 +114,9 @@ void Database::open()
     // The header of a file is only read by the first statement: a file of random bytes fails here,
     // and so does a store another program holds locked. Which of the two it is decides what the
     // user is told: a good store must never be called foreign or broken.
+    // All in one read transaction, so that the file's size below is looked at under the read
+    // lock, never while another program is in the middle of writing it.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     int found = 0;
     SqlStatement tables(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     int step = tables.prepareResult();
@@ -130,10 +134,25 @@ void Database::open()
         sqlite3_close(db);
         throw EDatabaseError(openFailureText(path, step == SQLITE_DONE ? SQLITE_OK : step, message));
     }
+    // A store's file is a whole number of its pages. One cut short by less than a page (a copy
+    // that stopped, a disk that filled while it was copied) still reads, with wrong amounts on
+    // its last page and no word from SQLite's checks.
+    qint64 pageSize = 0;
+    SqlStatement pages(db, QStringLiteral("PRAGMA page_size"));
+    if (pages.isValid() && pages.step() == SQLITE_ROW)
+        pageSize = sqlite3_column_int64(pages.handle(), 0);
+    pages.finalize();
+    const qint64 fileSize = QFileInfo(path).size();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (pageSize > 0 && fileSize % pageSize != 0) {
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("Die Datenbank \"%1\" ist beschädigt (die Datei endet mitten in einer Seite)").arg(path));
+    }
 
     m_db = db;
     m_openedPath = path;
     ++m_connectionNumber;
+    m_damaged = false;
 }
 
 void Database::close()

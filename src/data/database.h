@@ -37,7 +37,8 @@ public:
     // Connects. A missing file is looked for under the same name in the program folder; when that
     // is missing too: "Cannot find Database:\n<path tried last>". What else fails is told apart:
     // a file that is not a store of this program, a store another program holds locked, a
-    // damaged store. Never creates a file.
+    // damaged store (also one whose file ends inside a page, cut short), a file without the
+    // permission. Never creates a file.
     void open();
     // Closes every table open on the connection (an unposted change is discarded), then the file.
     void close();
@@ -46,6 +47,11 @@ public:
     // Counts the connections made: what was read under another number (before a reconnect, or
     // from another store) is not what the store connected now holds.
     quint64 connectionNumber() const { return m_connectionNumber; }
+
+    // A page of the store was found damaged since it was opened: the tables write nothing more
+    // into it until it is opened again.
+    bool damaged() const { return m_damaged; }
+    void markDamaged() { m_damaged = true; }
 
     // The file actually opened (after SmartOpen).
     QString openedPath() const { return m_openedPath; }
@@ -67,6 +73,7 @@ private:
     QString m_programFolder;
     QString m_openedPath;
     sqlite3 *m_db = nullptr;
+    bool m_damaged = false;
     std::vector<Table *> m_tables;
     quint64 m_connectionNumber = 0;
     int m_busyTimeout = 5000;

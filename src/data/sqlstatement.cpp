@@ -107,25 +107,134 @@ void BindPlain(sqlite3_stmt *stmt, int index, const QVariant &value)
     }
 }
 
-QVariant ReadColumn(sqlite3_stmt *stmt, int column, FieldType type)
+QVariant ReadColumn(sqlite3_stmt *stmt, int column, FieldType type, bool *exact)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case FieldType::String: {
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    const int storage = sqlite3_column_type(stmt, column);
+    bool same = storage == SQLITE_NULL;
+    QVariant value;
+    if (storage != SQLITE_NULL) {
+        switch (type) {
+        case FieldType::String: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+            const QString string = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+            // Bytes that are no UTF-8 read as U+FFFD, which would be written back as other bytes.
+            same = storage == SQLITE_TEXT && !string.contains(QChar::ReplacementCharacter);
+            value = string;
+            break;
+        }
+        case FieldType::AutoInc:
+        case FieldType::Integer: {
+            const qint64 number = sqlite3_column_int64(stmt, column);
+            same = storage == SQLITE_INTEGER && number == qint32(number);
+            value = QVariant(qint32(number));
+            break;
+        }
+        case FieldType::Currency:
+            same = storage == SQLITE_INTEGER;
+            value = QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+            break;
+        case FieldType::Float:
+        case FieldType::Date:
+            same = storage == SQLITE_FLOAT;
+            value = QVariant(sqlite3_column_double(stmt, column));
+            break;
+        case FieldType::Boolean: {
+            const qint64 number = sqlite3_column_int64(stmt, column);
+            same = storage == SQLITE_INTEGER && (number == 0 || number == 1);
+            value = QVariant(number != 0);
+            break;
+        }
+        }
     }
-    case FieldType::AutoInc:
-    case FieldType::Integer:
-        return QVariant(qint32(sqlite3_column_int64(stmt, column)));
-    case FieldType::Currency:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    if (exact)
+        *exact = same;
+    return value;
+}
+
+const char *StoreValue::typeName() const
+{
+    switch (storageClass) {
+    case Class::Integer: return "integer";
+    case Class::Real: return "real";
+    case Class::Text: return "text";
+    case Class::Blob: return "blob";
+    case Class::Null: break;
+    }
+    return "null";
+}
+
+StoreValue ReadStoreValue(sqlite3_stmt *stmt, int column)
+{
+    StoreValue value;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        value.storageClass = StoreValue::Class::Integer;
+        value.integer = sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        value.storageClass = StoreValue::Class::Real;
+        value.real = sqlite3_column_double(stmt, column);
+        break;
+    case SQLITE_TEXT:
+        value.storageClass = StoreValue::Class::Text;
+        value.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+        break;
+    case SQLITE_BLOB:
+        value.storageClass = StoreValue::Class::Blob;
+        value.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+StoreValue StoreValueOf(const QVariant &stored, FieldType type)
+{
+    StoreValue value;
+    if (!stored.isValid())
+        return value;
+    switch (type) {
+    case FieldType::String:
+        value.storageClass = StoreValue::Class::Text;
+        value.bytes = stored.toString().toUtf8();
+        break;
     case FieldType::Float:
     case FieldType::Date:
-        return QVariant(sqlite3_column_double(stmt, column));
+        value.storageClass = StoreValue::Class::Real;
+        value.real = stored.toDouble();
+        break;
     case FieldType::Boolean:
-        return QVariant(sqlite3_column_int64(stmt, column) != 0);
+        value.storageClass = StoreValue::Class::Integer;
+        value.integer = stored.toBool() ? 1 : 0;
+        break;
+    default:
+        value.storageClass = StoreValue::Class::Integer;
+        value.integer = stored.toLongLong();
+        break;
     }
-    return QVariant();
+    return value;
+}
+
+void BindStoreValue(sqlite3_stmt *stmt, int index, const StoreValue &value)
+{
+    switch (value.storageClass) {
+    case StoreValue::Class::Null:
+        sqlite3_bind_null(stmt, index);
+        break;
+    case StoreValue::Class::Integer:
+        sqlite3_bind_int64(stmt, index, value.integer);
+        break;
+    case StoreValue::Class::Real:
+        sqlite3_bind_double(stmt, index, value.real);
+        break;
+    case StoreValue::Class::Text:
+        sqlite3_bind_text(stmt, index, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case StoreValue::Class::Blob:
+        sqlite3_bind_blob(stmt, index, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
 }

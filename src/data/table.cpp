@@ -4,8 +4,16 @@
 #include "data/filterexpression.h"
 
 #include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <limits>
+
+QString ChangedSinceReadMessage(const QString &tableName)
+{
+    return QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde seit dem Lesen von einem anderen Benutzer geändert. "
+                          "Die Änderung wurde nicht gespeichert")
+        .arg(tableName);
+}
 
 sqlite3_stmt *Table::Private::statement(const QString &sql)
 {
@@ -27,9 +35,16 @@ void Table::Private::finalizeStatements()
 
 void Table::Private::run(const QString &sql, const std::vector<std::pair<QVariant, FieldType>> &values)
 {
+    run(sql, [&values](sqlite3_stmt *stmt) {
+        for (size_t i = 0; i < values.size(); ++i)
+            BindStored(stmt, int(i + 1), values[i].first, values[i].second);
+    });
+}
+
+void Table::Private::run(const QString &sql, const std::function<void(sqlite3_stmt *)> &bind)
+{
     sqlite3_stmt *stmt = statement(sql);
-    for (size_t i = 0; i < values.size(); ++i)
-        BindStored(stmt, int(i + 1), values[i].first, values[i].second);
+    bind(stmt);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString message = sqliteMessage();
@@ -219,6 +234,13 @@ void Table::Private::requireActive() const
         fail(QStringLiteral("Die Tabelle \"%1\" ist nicht geöffnet").arg(q->m_tableName));
 }
 
+void Table::Private::requireUndamaged() const
+{
+    if (q->m_database && q->m_database->damaged())
+        fail(QStringLiteral("Fehler beim Schreiben in Tabelle \"%1\": die Datenbank ist beschädigt. %2")
+                 .arg(q->m_tableName, DamagedStoreNothingWrittenText()));
+}
+
 void Table::Private::requireWritable() const
 {
     if (q->m_readOnly)
@@ -234,8 +256,67 @@ bool Table::Private::rowExists(qint64 rowid)
     return found;
 }
 
+StoreValue Table::Private::asRead(const StoredRow &row, int field, FieldType type)
+{
+    for (const auto &[f, value] : row.asRead)
+        if (f == field)
+            return value;
+    return StoreValueOf(row.values[size_t(field)], type);
+}
+
+bool Table::Private::rereadRow(StoredRow &row)
+{
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ")
+                                   + quoted(q->m_tableName) + QStringLiteral(" WHERE rowid = ?"));
+    sqlite3_bind_int64(stmt, 1, row.rowid);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) {
+        const QString message = sqliteMessage();
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_DONE)
+            return false;
+        fail(QStringLiteral("Fehler beim Lesen der Tabelle \"%1\": %2").arg(q->m_tableName, message));
+    }
+    StoredRow fresh = readRow(stmt);
+    sqlite3_reset(stmt);
+    const auto &fields = q->m_fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i]->fieldKind() == FieldKind::Data)
+            row.values[i] = fresh.values[i];
+    row.asRead = std::move(fresh.asRead);
+    return true;
+}
+
+bool Table::Private::showStoredRow()
+{
+    StoredRow current = saved;
+    bool exists = true;
+    try {
+        exists = rereadRow(current);
+    } catch (const Exception &) {
+        // Not readable now (locked): the row as it was read before the edit.
+    }
+    if (exists) {
+        rows[size_t(cur)] = std::move(current);
+        return false;
+    }
+    rows.erase(rows.begin() + cur);
+    const int count = int(rows.size());
+    cur = std::min(cur, count - 1);
+    eof = bof = count == 0;
+    return true;
+}
+
+bool Table::Private::settleBeforeMove()
+{
+    const bool deletedElsewhere = q->m_state == DataSetState::Edit && refusal == Refusal::Deleted;
+    q->checkBrowseMode();
+    return deletedElsewhere;
+}
+
 void Table::Private::writeRow()
 {
+    requireUndamaged();
     StoredRow &row = rows[size_t(cur)];
     const auto &fields = q->m_fields;
     if (q->m_state == DataSetState::Insert) {
@@ -256,78 +337,73 @@ void Table::Private::writeRow()
         const QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(q->m_tableName))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(q->m_tableName), names, marks);
-        qint64 rowid = 0;
+        // The row is read back for the key and whatever the store filled in.
         inTransaction([&] {
             run(sql, values);
-            rowid = sqlite3_last_insert_rowid(db());
+            row.rowid = sqlite3_last_insert_rowid(db());
+            rereadRow(row);
         });
-        // Read the row back for the key and whatever the store filled in.
-        sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ")
-                                       + quoted(q->m_tableName) + QStringLiteral(" WHERE rowid = ?"));
-        sqlite3_bind_int64(stmt, 1, rowid);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            StoredRow fresh = readRow(stmt);
-            for (size_t i = 0; i < fields.size(); ++i)
-                if (fields[i]->fieldKind() == FieldKind::Data)
-                    row.values[i] = fresh.values[i];
-        }
-        sqlite3_reset(stmt);
-        row.rowid = rowid;
-    } else {
-        // Only what was changed is written, so a change by another program to the other columns
-        // of the row survives.
-        std::vector<int> changed;
-        for (int f : storedFields) {
-            if (fields[size_t(f)]->dataType() == FieldType::AutoInc)
-                continue;
-            const QVariant &now = row.values[size_t(f)];
-            const QVariant &before = saved.values[size_t(f)];
-            if (now.isValid() != before.isValid() || now != before)
-                changed.push_back(f);
-        }
-        if (changed.empty())
-            return;
-        QString assignments;
-        std::vector<std::pair<QVariant, FieldType>> values;
-        for (int f : changed) {
-            if (!assignments.isEmpty())
-                assignments += QStringLiteral(", ");
-            assignments += quoted(columns[size_t(fieldColumn[size_t(f)])].name) + QStringLiteral(" = ?");
-            values.emplace_back(row.values[size_t(f)], fields[size_t(f)]->dataType());
-        }
-        values.emplace_back(QVariant(qlonglong(row.rowid)), FieldType::Integer);
-        // Optimistic locking: the row is written only while every column being changed still
-        // holds what was read, so a change another program made in between is never
-        // overwritten unseen. Columns this edit leaves alone are not compared: edits of
-        // different fields of one row merge.
-        QString unchanged;
-        for (int f : changed) {
-            const Field *field = fields[size_t(f)].get();
-            const QVariant &before = saved.values[size_t(f)];
-            const QString column = quoted(columns[size_t(fieldColumn[size_t(f)])].name);
-            if (field->dataType() == FieldType::Boolean) {
-                // Read as No when empty, as Yes for any other number than 0.
-                unchanged += QStringLiteral(" AND (COALESCE(%1, 0) <> 0) = ?").arg(column);
-                values.emplace_back(QVariant(qint64(before.toBool() ? 1 : 0)), FieldType::Integer);
-            } else {
-                unchanged += QStringLiteral(" AND %1 IS ?").arg(column);
-                values.emplace_back(before, field->dataType());
-            }
-        }
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                .arg(quoted(q->m_tableName), assignments, unchanged);
-        inTransaction([&] {
-            run(sql, values);
-            if (sqlite3_changes(db()) != 0)
-                return;
-            if (!rowExists(row.rowid))
-                fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde von einem anderen Benutzer gelöscht")
-                         .arg(q->m_tableName));
-            fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde seit dem Lesen von einem anderen Benutzer "
-                                "geändert. Die Änderung wurde nicht gespeichert")
-                     .arg(q->m_tableName));
-        });
+        return;
     }
+
+    // Only what was changed is written, so a change by another program to the other columns
+    // of the row survives.
+    std::vector<int> changed;
+    for (int f : storedFields) {
+        if (fields[size_t(f)]->dataType() == FieldType::AutoInc)
+            continue;
+        const QVariant &now = row.values[size_t(f)];
+        const QVariant &before = saved.values[size_t(f)];
+        if (now.isValid() != before.isValid() || now != before)
+            changed.push_back(f);
+    }
+    if (changed.empty())
+        return;
+    QString assignments;
+    for (int f : changed) {
+        if (!assignments.isEmpty())
+            assignments += QStringLiteral(", ");
+        assignments += quoted(columns[size_t(fieldColumn[size_t(f)])].name) + QStringLiteral(" = ?");
+    }
+    // Optimistic locking: the row is written only while every column being changed still holds
+    // exactly what was read, of the same storage class and with the same bytes, so a change
+    // another program made in between is never overwritten unseen, and a value it wrote in a
+    // form of its own ('12,50' for an amount, -1 for a flag) can still be corrected. Columns
+    // this edit leaves alone are not compared: edits of different fields of one row merge.
+    QString unchanged;
+    std::vector<StoreValue> expected;
+    for (int f : changed) {
+        const QString column = quoted(columns[size_t(fieldColumn[size_t(f)])].name);
+        unchanged += QStringLiteral(" AND typeof(%1) = ? AND %1 IS ? COLLATE BINARY").arg(column);
+        expected.push_back(asRead(saved, f, fields[size_t(f)]->dataType()));
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                            .arg(quoted(q->m_tableName), assignments, unchanged);
+    const auto bind = [&](sqlite3_stmt *stmt) {
+        int index = 1;
+        for (int f : changed)
+            BindStored(stmt, index++, row.values[size_t(f)], fields[size_t(f)]->dataType());
+        sqlite3_bind_int64(stmt, index++, row.rowid);
+        for (const StoreValue &value : expected) {
+            sqlite3_bind_text(stmt, index++, value.typeName(), -1, SQLITE_STATIC);
+            BindStoreValue(stmt, index++, value);
+        }
+    };
+    inTransaction([&] {
+        run(sql, bind);
+        if (sqlite3_changes(db()) != 0) {
+            // What the store made of the values written is what the next edit compares with.
+            rereadRow(row);
+            return;
+        }
+        if (!rowExists(row.rowid)) {
+            refusal = Refusal::Deleted;
+            fail(QStringLiteral("Der Datensatz in Tabelle \"%1\" wurde von einem anderen Benutzer gelöscht")
+                     .arg(q->m_tableName));
+        }
+        refusal = Refusal::Changed;
+        fail(ChangedSinceReadMessage(q->m_tableName));
+    });
 }
 
 Table::Table(Database *database, QString tableName)
@@ -434,6 +510,7 @@ void Table::close()
         return;
     m_state = DataSetState::Inactive;
     m_modified = false;
+    d->refusal = Private::Refusal::None;
     std::vector<StoredRow>().swap(d->rows);
     d->dropHeldRows();
     d->cur = -1;
@@ -458,7 +535,14 @@ void Table::first()
 void Table::next()
 {
     d->requireActive();
-    checkBrowseMode();
+    const int from = d->cur;
+    if (d->settleBeforeMove() && from < int(d->rows.size())) {
+        // The row after the one that left now stands where that one stood.
+        d->bof = d->eof = false;
+        d->arrived();
+        d->notifyScrolled();
+        return;
+    }
     if (d->cur + 1 < int(d->rows.size())) {
         ++d->cur;
         d->bof = false;
@@ -473,7 +557,16 @@ void Table::next()
 void Table::prior()
 {
     d->requireActive();
-    checkBrowseMode();
+    const int from = d->cur;
+    if (d->settleBeforeMove() && d->cur < from) {
+        // The last row left the view: the one before it is current now.
+        d->bof = d->cur < 0;
+        if (d->cur >= 0) {
+            d->arrived();
+            d->notifyScrolled();
+        }
+        return;
+    }
     if (d->cur > 0) {
         --d->cur;
         d->bof = false;
@@ -499,7 +592,9 @@ void Table::last()
 void Table::moveTo(int row)
 {
     d->requireActive();
-    checkBrowseMode();
+    const int from = d->cur;
+    if (d->settleBeforeMove() && row > from)
+        --row;
     if (d->rows.empty())
         return;
     row = std::clamp(row, 0, int(d->rows.size()) - 1);
@@ -627,6 +722,7 @@ void Table::edit()
         return;
     }
     d->saved = d->rows[size_t(d->cur)];
+    d->refusal = Private::Refusal::None;
     m_state = DataSetState::Edit;
     m_modified = false;
     d->notifyStateChanged();
@@ -651,6 +747,7 @@ void Table::post()
     if (beforePost)
         beforePost(*this);
     d->writeRow();
+    d->refusal = Private::Refusal::None;
     m_state = DataSetState::Browse;
     m_modified = false;
     ++d->generation;
@@ -667,7 +764,10 @@ void Table::cancel()
         d->cur = count == 0 ? -1 : std::clamp(d->cursorBeforeInsert, 0, count - 1);
         d->eof = d->bof = count == 0;
     } else if (m_state == DataSetState::Edit) {
-        d->rows[size_t(d->cur)] = d->saved;
+        if (std::exchange(d->refusal, Private::Refusal::None) != Private::Refusal::None)
+            d->showStoredRow();
+        else
+            d->rows[size_t(d->cur)] = d->saved;
     } else {
         return;
     }
@@ -692,11 +792,13 @@ void Table::deleteRecord()
         beforeDelete(*this);
     const bool wasEditing = m_state == DataSetState::Edit;
     if (wasEditing) {
+        d->refusal = Private::Refusal::None;
         d->rows[size_t(d->cur)] = d->saved;
         m_state = DataSetState::Browse;
         m_modified = false;
     }
     const qint64 rowid = d->rows[size_t(d->cur)].rowid;
+    d->requireUndamaged();
     d->inTransaction([&] {
         d->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_tableName)),
                {{QVariant(qlonglong(rowid)), FieldType::Integer}});
@@ -717,7 +819,8 @@ void Table::checkBrowseMode()
     if (!editing())
         return;
     d->notifyUpdateData();
-    if (m_modified)
+    // The user was told once that another program deleted the row; the edit has nowhere to go.
+    if (m_modified && !(m_state == DataSetState::Edit && d->refusal == Private::Refusal::Deleted))
         post();
     else
         cancel();

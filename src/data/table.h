@@ -15,6 +15,9 @@ class DataLink;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
+// The refusal of a write over a change another program made since the read, as the user reads it.
+QString ChangedSinceReadMessage(const QString &tableName);
+
 class Table
 {
 public:

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "data/datasource.h"
 #include "data/field.h"
 #include "data/sqlstatement.h"
+#include "data/storeerrors.h"
 #include "data/table.h"
 
 struct StoredColumn
@@ -28,6 +30,9 @@ struct StoredRow
 {
     qint64 rowid = 0; // 0 for a new row not yet written
     std::vector<QVariant> values; // by field index, stored form
+    // The fields whose value as the store holds it does not follow from the stored form (a value
+    // of another storage class, written by another program), with that value. Almost always empty.
+    std::vector<std::pair<int, StoreValue>> asRead;
 };
 
 // The value a detail row is held under for its master: whole numbers of every width, Yes/No
@@ -99,6 +104,9 @@ struct Table::Private
     bool eof = true;
     bool bof = true;
     StoredRow saved;              // the row as it was before edit()
+    // Why the store refused the last post of the row being edited: a move off a row another
+    // program deleted drops it, and cancelling shows the row as the store holds it now.
+    enum class Refusal { None, Changed, Deleted } refusal = Refusal::None;
     int cursorBeforeInsert = -1;
     int calcRow = -1;
     quint64 generation = 0; // changes whenever the rows in memory change
@@ -129,20 +137,21 @@ struct Table::Private
 
     [[noreturn]] void fail(const QString &message) const { throw EDatabaseError(message); }
 
-    // SQLite's own text; a wait for another program's lock that ran out says so in words a user
-    // can act on, with SQLite's text kept in brackets.
+    // What the store's failure means for the user, in German with SQLite's own words in
+    // brackets. A page found damaged keeps every later write from the store until it is opened
+    // again.
     QString sqliteMessage() const
     {
         if (!db())
             return QString();
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db()));
         const int code = sqlite3_errcode(db());
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            return QStringLiteral("die Datenbank wird gerade von einem anderen Programm benutzt (%1). "
-                                  "Bitte später noch einmal versuchen")
-                .arg(text);
-        return text;
+        if (IsDamagedStoreCode(code))
+            q->m_database->markDamaged();
+        return StoreErrorText(code, QString::fromUtf8(sqlite3_errmsg(db())));
     }
+
+    // Refuses a write into a store found damaged since it was opened.
+    void requireUndamaged() const;
 
     sqlite3_stmt *statement(const QString &sql);
 
@@ -150,6 +159,7 @@ struct Table::Private
 
     // Runs a statement that returns no rows; throws with SQLite's message.
     void run(const QString &sql, const std::vector<std::pair<QVariant, FieldType>> &values = {});
+    void run(const QString &sql, const std::function<void(sqlite3_stmt *)> &bind);
 
     // Runs work inside its own transaction, rolled back when it throws.
     template<typename F>
@@ -253,6 +263,20 @@ struct Table::Private
     void requireWritable() const;
 
     bool rowExists(qint64 rowid);
+
+    // The field's value exactly as the store held it when the row was read.
+    static StoreValue asRead(const StoredRow &row, int field, FieldType type);
+
+    // Reads the row's stored fields again from the store; false when it is no longer there.
+    bool rereadRow(StoredRow &row);
+
+    // After a refused post: the row being edited as the store holds it now, or out of the view
+    // when another program deleted it. True when it left the view.
+    bool showStoredRow();
+
+    // Ends a pending edit before a move; true when that took the current row out of the view
+    // (a row another program deleted), so that the row after it now stands at the cursor.
+    bool settleBeforeMove();
 
     void writeRow();
 };

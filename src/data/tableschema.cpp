@@ -143,7 +143,12 @@ StoredRow Table::Private::readRow(sqlite3_stmt *stmt) const
     row.rowid = sqlite3_column_int64(stmt, 0);
     row.values.resize(q->m_fields.size());
     int c = 1;
-    for (int f : storedFields)
-        row.values[size_t(f)] = ReadColumn(stmt, c++, q->m_fields[size_t(f)]->dataType());
+    for (int f : storedFields) {
+        bool exact = true;
+        row.values[size_t(f)] = ReadColumn(stmt, c, q->m_fields[size_t(f)]->dataType(), &exact);
+        if (!exact)
+            row.asRead.emplace_back(f, ReadStoreValue(stmt, c));
+        ++c;
+    }
     return row;
 }

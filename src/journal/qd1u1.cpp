@@ -413,6 +413,7 @@ void TMainForm::LoadSettings()
     KTStammdaten1.open();
     for (const CompanyField &field : kCompanyFields)
         Firmendaten.*field.member = KTStammdaten1.fieldByName(QLatin1String(field.name))->asString();
+    m_storedCompany = Firmendaten;
     KTStammdaten1.close();
 
     LoadKonten();
@@ -522,6 +523,7 @@ bool TMainForm::EndRequested()
 
 void TMainForm::ShowPeriod(PeriodMode mode)
 {
+    m_periodMode = mode;
     const int ys = YearOf(SessionDate);
     int yt, mt, dt;
     DecodeDate(PeriodTo, yt, mt, dt);
@@ -545,11 +547,8 @@ void TMainForm::ShowPeriod(PeriodMode mode)
 void TMainForm::ComboBox2Change()
 {
     const int y = StrToInt(ComboBox2->currentText());
-    PeriodFrom = EncodeDate(y, 1, 1);
-    PeriodTo = EncodeDate(y + 1, 1, 1) - 1;
-    UpDown1->setPosition(ComboBox2->currentIndex());
-    ShowPeriod(PeriodMode::Year);
-    ApplyJournalFilter();
+    showNewPeriod(EncodeDate(y, 1, 1), EncodeDate(y + 1, 1, 1) - 1, PeriodMode::Year,
+                  [this] { UpDown1->setPosition(ComboBox2->currentIndex()); });
 }
 
 void TMainForm::ComboBox3Change()
@@ -557,11 +556,7 @@ void TMainForm::ComboBox3Change()
     const int m0 = ComboBox3->currentIndex();
     const TDateTime from = EncodeDate(YearOf(PeriodFrom), m0 + 1, 1);
     const TDateTime to = LastDayOfMonth(quint16(YearOf(PeriodTo)), quint16(m0));
-    PeriodFrom = from;
-    PeriodTo = to;
-    UpDown2->setPosition(m0);
-    ShowPeriod(PeriodMode::Month);
-    ApplyJournalFilter();
+    showNewPeriod(from, to, PeriodMode::Month, [this, m0] { UpDown2->setPosition(m0); });
 }
 
 void TMainForm::ComboBox4Change()
@@ -569,11 +564,27 @@ void TMainForm::ComboBox4Change()
     const int q0 = ComboBox4->currentIndex();
     TDateTime from, to;
     QuarterRange(from, to, quint16(YearOf(PeriodTo)), q0);
+    showNewPeriod(from, to, PeriodMode::Quarter, [this, q0] { UpDown3->setPosition(q0); });
+}
+
+void TMainForm::showNewPeriod(TDateTime from, TDateTime to, PeriodMode mode, const std::function<void()> &stepUpDown)
+{
+    const TDateTime shownFrom = PeriodFrom, shownTo = PeriodTo;
+    const PeriodMode shownMode = m_periodMode;
     PeriodFrom = from;
     PeriodTo = to;
-    UpDown3->setPosition(q0);
-    ShowPeriod(PeriodMode::Quarter);
-    ApplyJournalFilter();
+    stepUpDown();
+    ShowPeriod(mode);
+    try {
+        ApplyJournalFilter();
+    } catch (...) {
+        // The journal still shows the rows of the period before (a lock of another program kept
+        // it from reading the new one): the selectors and labels say so again.
+        PeriodFrom = shownFrom;
+        PeriodTo = shownTo;
+        ShowPeriod(shownMode);
+        throw;
+    }
 }
 
 void TMainForm::stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)())
@@ -638,8 +649,16 @@ void TMainForm::LoadKonten()
 
 void TMainForm::ComboBox1Change()
 {
+    const qint32 shown = KontoIndex;
     KontoIndex = ComboBox1->currentIndex();
-    ApplyJournalFilter();
+    try {
+        ApplyJournalFilter();
+    } catch (...) {
+        // The journal still shows the account before: so does the selector.
+        KontoIndex = shown;
+        ComboBox1->setCurrentIndex(shown);
+        throw;
+    }
 }
 
 void TMainForm::ApplyJournalFilter()
@@ -780,14 +799,63 @@ void TMainForm::Konten1Click()
 
 void TMainForm::Stammdaten1Click()
 {
+    const TFirmendaten before = Firmendaten;
     StammdatenForm->exec();
     KTStammdaten1.open();
-    KTStammdaten1.first();
-    KTStammdaten1.edit();
-    for (const CompanyField &field : kCompanyFields)
-        KTStammdaten1.fieldByName(QLatin1String(field.name))->setAsString(Firmendaten.*field.member);
-    KTStammdaten1.post();
+    try {
+        writeCompanyRecord(before);
+    } catch (...) {
+        KTStammdaten1.close();
+        throw;
+    }
     KTStammdaten1.close();
+}
+
+void TMainForm::writeCompanyRecord(const TFirmendaten &before)
+{
+    KTStammdaten1.first();
+    if (KTStammdaten1.isEmpty()) {
+        // The first write lays the record from the values in memory, after OK and Cancel alike.
+        KTStammdaten1.edit();
+        for (const CompanyField &field : kCompanyFields)
+            KTStammdaten1.fieldByName(QLatin1String(field.name))->setAsString(Firmendaten.*field.member);
+        KTStammdaten1.post();
+        for (const CompanyField &field : kCompanyFields)
+            m_storedCompany.*field.member = KTStammdaten1.fieldByName(QLatin1String(field.name))->asString();
+        return;
+    }
+
+    // Only the fields changed in the dialog are written, and only while the store still holds
+    // what this program last read or wrote there, as a post of the journal: another program's
+    // change is never put back unseen. A field only the other program changed is taken from it.
+    std::vector<const CompanyField *> changedHere;
+    bool conflict = false;
+    for (const CompanyField &field : kCompanyFields) {
+        const QString stored = KTStammdaten1.fieldByName(QLatin1String(field.name))->asString();
+        const bool here = Firmendaten.*field.member != before.*field.member;
+        const bool elsewhere = stored != m_storedCompany.*field.member;
+        if (here)
+            changedHere.push_back(&field);
+        if (elsewhere) {
+            conflict = conflict || here;
+            Firmendaten.*field.member = stored;
+            m_storedCompany.*field.member = stored;
+        }
+    }
+    if (conflict) {
+        // Nothing is written; the fields the other program changed show its values from now on.
+        for (const CompanyField *field : changedHere)
+            Firmendaten.*field->member = m_storedCompany.*field->member;
+        throw EDatabaseError(ChangedSinceReadMessage(KTStammdaten1.tableName()));
+    }
+    if (changedHere.empty())
+        return;
+    KTStammdaten1.edit();
+    for (const CompanyField *field : changedHere)
+        KTStammdaten1.fieldByName(QLatin1String(field->name))->setAsString(Firmendaten.*field->member);
+    KTStammdaten1.post();
+    for (const CompanyField *field : changedHere)
+        m_storedCompany.*field->member = KTStammdaten1.fieldByName(QLatin1String(field->name))->asString();
 }
 
 void TMainForm::Einstellungen1Click()

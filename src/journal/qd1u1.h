@@ -3,10 +3,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/table.h"
+#include "session/sharedstate.h"
 #include "ui/datagrid.h"
 #include "ui/dropdownlist.h"
 #include "ui/updown.h"
@@ -119,6 +121,11 @@ private:
     void layoutClient();
     void stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)());
     void runInputTaxCommand(quint8 periodKind);
+    // Writes what the company-data dialog changed (before: the company data as it opened).
+    void writeCompanyRecord(const TFirmendaten &before);
+    // Sets the period and shows it, then the journal's rows of it; when those cannot be read,
+    // the period and its display go back to what the journal still shows.
+    void showNewPeriod(TDateTime from, TDateTime to, PeriodMode mode, const std::function<void()> &stepUpDown);
     // What follows a new journal condition: the navigator and the grid.
     void showJournalFilter();
 
@@ -127,6 +134,10 @@ private:
     bool m_gridFills = false;
     int m_closeDataRuns = 0;
     bool m_endRequested = false;
+    PeriodMode m_periodMode = PeriodMode::Month; // what ShowPeriod last showed
+    // The company record as this program last read or wrote it: what a write of the company
+    // data expects the store still to hold.
+    TFirmendaten m_storedCompany;
     friend class MainClientWidget;
 };
 

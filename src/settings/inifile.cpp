@@ -4,6 +4,7 @@
 #include "base/convert.h"
 #include "base/exceptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +15,9 @@
 #include <iterator>
 #include <optional>
 #include <vector>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +318,95 @@ QByteArray contentWithValues(const QByteArray &raw, const QString &section,
     return encodeContent(output, encoding);
 }
 
+// The data has reached the disk, or the file system keeps no such promise.
+bool syncedToDisk(QFileDevice &file)
+{
+    if (::fsync(file.handle()) == 0)
+        return true;
+    return errno == EINVAL || errno == ENOTSUP;
+}
+
+enum class Replacement { Done, NoTemporaryFile, Failed };
+
+// The new content goes to a temporary file that takes the old one's place only when every byte
+// of it is written and on the disk: a full disk, a file-size limit or a kill leaves the old file
+// as it was. Unbuffered, so that a failed write is seen at write() and not only at the flush
+// inside commit(), which would rename the short file all the same.
+Replacement replaceWhole(const QString &path, const QByteArray &output)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Replacement::NoTemporaryFile;
+    const bool written = file.write(output) == output.size() && file.flush()
+        && file.error() == QFileDevice::NoError && syncedToDisk(file);
+    if (!written) {
+        file.cancelWriting();
+        return Replacement::Failed;
+    }
+    return file.commit() ? Replacement::Done : Replacement::Failed;
+}
+
+// A writable file in a folder that takes no new files is written in place, and still either
+// whole or not at all: first the file grows to its new size with line ends (blank lines to the
+// reader, so a failure there cuts it back to the old text), then the new text goes over it,
+// then it is cut to its length. A write that fails half-way puts the old text back.
+bool writeInPlace(const QString &path, const QByteArray &old, const QByteArray &output)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const qint64 oldSize = file.size();
+    if (output.size() > oldSize) {
+        const QByteArray room(output.size() - oldSize, '\n');
+        if (!file.seek(oldSize) || file.write(room) != room.size() || !syncedToDisk(file)) {
+            file.resize(oldSize);
+            return false;
+        }
+    }
+    const bool written = file.seek(0) && file.write(output) == output.size()
+        && (output.size() >= oldSize || file.resize(output.size())) && syncedToDisk(file);
+    if (!written) {
+        if (file.seek(0) && file.write(old) == old.size())
+            file.resize(old.size());
+        syncedToDisk(file);
+        return false;
+    }
+    return true;
+}
+
+// A temporary file that a write of the file `name` left in its folder when it was killed
+// between the write and the rename.
+bool isLeftoverTemporaryName(const QString &fileName, const QString &name)
+{
+    // QSaveFile names the temporary file it cannot keep unnamed "<name>." and six random ASCII
+    // letters of both cases; a name of one case only ("qd1.ini.backup") is a user's own file.
+    if (!fileName.startsWith(name + QLatin1Char('.')) || fileName.size() != name.size() + 7)
+        return false;
+    bool upper = false, lower = false;
+    for (const QChar c : QStringView(fileName).right(6)) {
+        const char16_t u = c.unicode();
+        const bool isUpper = u >= 'A' && u <= 'Z', isLower = u >= 'a' && u <= 'z';
+        if (!isUpper && !isLower)
+            return false;
+        upper = upper || isUpper;
+        lower = lower || isLower;
+    }
+    return upper && lower;
+}
+
+void removeLeftoverTemporaryFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QString name = info.fileName();
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        // One that cannot be removed (a folder that takes no changes) stays; it harms nothing.
+        if (isLeftoverTemporaryName(entry.fileName(), name))
+            QFile::remove(entry.filePath());
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -384,12 +477,19 @@ void IniFile::writeValues(const QString &section, const std::vector<std::pair<QS
         throw Exception(failure);
     const QByteArray output = contentWithValues(content, section, values);
 
-    // The new content goes to a temporary file that replaces the old one only when complete, so a
-    // full disk, a lost write or a kill never leaves a truncated settings file; all values go in
-    // one replacement.
-    QSaveFile file(m_path);
-    // A writable file in a folder that takes no new files is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(output) != output.size() || !file.commit())
-        throw Exception(failure);
+    // The file a link names is the one replaced, as QSaveFile does; its temporary files stand
+    // beside it.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : m_path;
+    removeLeftoverTemporaryFiles(target);
+    switch (replaceWhole(target, output)) {
+    case Replacement::Done:
+        return;
+    case Replacement::NoTemporaryFile:
+        if (writeInPlace(target, content, output))
+            return;
+        break;
+    case Replacement::Failed:
+        break;
+    }
+    throw Exception(failure);
 }

@@ -27,8 +27,10 @@ public:
     // werden".
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
-    // Writes several keys of one section, in this order, as one replacement of the file: a kill
-    // leaves the old file or the new one, and at most one temporary file.
+    // Writes several keys of one section, in this order, as one replacement of the file: a full
+    // disk or a kill leaves the old file or the new one, never a part of either. A write that
+    // fails leaves the old file byte for byte and raises the error above. Temporary files an
+    // earlier write left beside the file (killed between the write and the rename) go first.
     void writeValues(const QString &section, const std::vector<std::pair<QString, QString>> &values);
 
     // The same rules on a file's content in memory.
@@ -40,3 +42,4 @@ public:
 private:
     QString m_path;
 };
+

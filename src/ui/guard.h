@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 // The message text with "." appended when its last character sorts after ".".
 QString StandardErrorText(const QString &message);
@@ -17,24 +18,31 @@ void ShowStandardError(const QString &message);
 // Returns true when fn ran through without an error (an abort counts as an error).
 bool RunGuarded(const std::function<void()> &fn);
 
+// Calls a handler of ConnectGuarded with the signal's arguments, or with none when it takes none.
+// A function of its own: clang does not discard the branches of an "if constexpr" in a lambda
+// inside a generic lambda, and would compile the call that does not fit.
+template<typename Context, typename Handler, typename... Args>
+void CallGuardedHandler(Context *context, const Handler &handler, Args &&...args)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        if constexpr (std::is_invocable_v<const Handler &, Context *, Args...>)
+            (context->*handler)(std::forward<Args>(args)...);
+        else
+            (context->*handler)();
+    } else if constexpr (std::is_invocable_v<const Handler &, Args...>) {
+        handler(std::forward<Args>(args)...);
+    } else {
+        handler();
+    }
+}
+
 // Connects a signal to a handler that runs through the guard: a lambda or a member function of
 // the context, taking the signal's arguments or none.
 template<typename Sender, typename Signal, typename Context, typename Handler>
 QMetaObject::Connection ConnectGuarded(Sender *sender, Signal signal, Context *context, Handler handler)
 {
     return QObject::connect(sender, signal, context, [context, handler](auto &&...args) -> void {
-        RunGuarded([&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>) {
-                if constexpr (std::is_invocable_v<const Handler &, Context *, decltype(args)...>)
-                    (context->*handler)(args...);
-                else
-                    (context->*handler)();
-            } else if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>) {
-                handler(args...);
-            } else {
-                handler();
-            }
-        });
+        RunGuarded([&] { CallGuardedHandler(context, handler, args...); });
     });
 }
 

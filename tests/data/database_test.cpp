@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <QTemporaryDir>
 
 namespace {
@@ -226,21 +228,45 @@ TEST(Database, storeLockedByAnotherProgramSaysSoAndIsNotCalledForeign)
     EXPECT_TRUE(db.connected()) << "the same store opens once the other program lets go";
 }
 
-TEST(Database, truncatedStoreIsReportedAsDamaged)
+// A store cut short, as by a copy that stopped: by half (SQLite finds pages missing), or by less
+// than one page, which still reads, with a changed last page and no word from SQLite.
+struct CutCase
+{
+    const char *name;
+    std::function<qint64(qint64)> cutTo;
+};
+
+void PrintTo(const CutCase &c, std::ostream *os) { *os << c.name; }
+
+class TruncatedStore : public ::testing::TestWithParam<CutCase>
+{
+};
+
+TEST_P(TruncatedStore, isReportedAsDamaged)
 {
     TestStore store;
     for (int i = 0; i < 200; ++i)
         store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37742, 37742, 10000 * i);
     QFile file(store.path());
     ASSERT_GT(file.size(), 3 * 4096);
-    ASSERT_TRUE(file.resize(file.size() / 2));
+    ASSERT_TRUE(file.resize(GetParam().cutTo(file.size())));
     Database db;
     db.setDatabaseName(store.path());
     const QString message = openError(db);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datenbank \"%1\" ist beschädigt (").arg(store.path())))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("keine Quorvadin-Datenbank"))) << message.toStdString();
+    EXPECT_FALSE(db.connected());
 }
+
+const CutCase CutCases[] = {
+    {"ToHalf", [](qint64 size) { return size / 2 / 4096 * 4096; }},
+    {"ByLessThanOnePage", [](qint64 size) { return size - 1000; }},
+    {"ByOneByte", [](qint64 size) { return size - 1; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(, TruncatedStore, ::testing::ValuesIn(CutCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Database, waitForAnotherProgramsLockIsAnnouncedOnceAndEndsWhenItLetsGo)
 {

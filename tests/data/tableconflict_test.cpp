@@ -52,6 +52,14 @@ const ConflictCase ConflictCases[] = {
      "UPDATE Rechnungen SET netto = 2", "SELECT netto FROM Rechnungen", QVariant(qlonglong(2))},
     {"TextEmptiedByTheOther", [](Table &t) { t.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht")); },
      "UPDATE Rechnungen SET Fima = NULL", "SELECT Fima FROM Rechnungen", QVariant()},
+    // Every changed column is compared, not only the first one.
+    {"TextAndTheAmountTheOtherChanged",
+     [](Table &t) {
+         t.fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht"));
+         t.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setAsCurrency(70000);
+     },
+     "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 50000", "SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen",
+     QVariant(qlonglong(50000))},
 };
 
 } // namespace
@@ -156,3 +164,173 @@ TEST_F(TableTest, postOfARowAnotherProgramDeletedFailsAndKeepsTheEdit)
     EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Pacht"));
     EXPECT_TRUE(store.query(QStringLiteral("SELECT * FROM Rechnungen")).empty()) << "nothing is written back";
 }
+
+namespace {
+
+// A value another program wrote in a form of its own, of another storage class than this
+// program writes: it reads as something else here, and correcting it must still be stored.
+struct OddValueCase
+{
+    const char *name;
+    const char *oddWrite; // lays the value
+    std::function<void(Table &)> correct; // what the user types or ticks
+    const char *column;   // after the post it holds this, of this storage class
+    QVariant stored;
+    const char *storageClass;
+    const char *othersChange; // another program's later change of the odd value
+};
+
+void PrintTo(const OddValueCase &c, std::ostream *os) { *os << c.name; }
+
+void toggleNetto(Table &t)
+{
+    Field *netto = t.fieldByName(QStringLiteral("netto"));
+    netto->setAsBoolean(!netto->asBoolean());
+}
+
+const OddValueCase OddValueCases[] = {
+    {"AmountAsText", "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = '12,50'",
+     [](Table &t) { t.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setText(QStringLiteral("12,50")); },
+     "\"Rechnungsbetrag Netto\"", QVariant(qlonglong(125000)), "integer",
+     "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = '13,00'"},
+    {"AmountAsReal", "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 12.5",
+     [](Table &t) { t.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->setText(QStringLiteral("12,50")); },
+     "\"Rechnungsbetrag Netto\"", QVariant(qlonglong(125000)), "integer",
+     "UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 13.5"},
+    {"FlagAsText", "UPDATE Rechnungen SET netto = 'ja'", toggleNetto, "netto", QVariant(qlonglong(1)), "integer",
+     "UPDATE Rechnungen SET netto = 'nein'"},
+    // A Yes/No flag is compared as the store holds it, not as it reads here (Yes, that is 1).
+    {"FlagAsMinusOne", "UPDATE Rechnungen SET netto = -1", toggleNetto, "netto", QVariant(qlonglong(0)), "integer",
+     "UPDATE Rechnungen SET netto = 0"},
+    {"DateAsText", "UPDATE Rechnungen SET Zahlungseingang = '01.05.2003'",
+     [](Table &t) { t.fieldByName(QStringLiteral("Zahlungseingang"))->setText(QStringLiteral("01.05.2003")); },
+     "Zahlungseingang", QVariant(37742.0), "real", "UPDATE Rechnungen SET Zahlungseingang = '02.05.2003'"},
+};
+
+class OddValue : public TableTest, public ::testing::WithParamInterface<OddValueCase>
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+        store.exec(QString::fromUtf8(GetParam().oddWrite));
+    }
+
+    std::vector<QVariant> column() const
+    {
+        return store.query(QStringLiteral("SELECT %1, typeof(%1) FROM Rechnungen").arg(QString::fromUtf8(GetParam().column)))
+            .at(0);
+    }
+};
+
+} // namespace
+
+TEST_P(OddValue, isCorrectedAndStoredAndCanBeChangedAgain)
+{
+    auto mine = makeJournal();
+    mine->open();
+    GetParam().correct(*mine);
+    ASSERT_NO_THROW(mine->post());
+    EXPECT_EQ(column().at(0), GetParam().stored);
+    EXPECT_EQ(column().at(1).toString(), QString::fromUtf8(GetParam().storageClass));
+    // The next edit of the row compares with what this post stored.
+    mine->fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("Pacht"));
+    GetParam().correct(*mine);
+    ASSERT_NO_THROW(mine->post());
+    EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen")).at(0).at(0).toString(), QStringLiteral("Pacht"));
+}
+
+TEST_P(OddValue, changedByAnotherProgramSinceTheReadIsStillRefused)
+{
+    auto mine = makeJournal();
+    mine->open();
+    store.exec(QString::fromUtf8(GetParam().othersChange));
+    const std::vector<QVariant> others = column();
+    GetParam().correct(*mine);
+    try {
+        mine->post();
+        FAIL() << "the other program's change was overwritten";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("seit dem Lesen von einem anderen Benutzer geändert")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(column(), others);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OddValue, ::testing::ValuesIn(OddValueCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, cancelAfterARefusedPostShowsTheRowAsTheStoreHoldsItAndTheNextEditStartsFromIt)
+{
+    store.addBooking(QStringLiteral("Miete"), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Miete Mai', \"Rechnungsbetrag Netto\" = 50000"));
+    Field *amount = mine->fieldByName(QStringLiteral("Rechnungsbetrag Netto"));
+    amount->setAsCurrency(70000);
+    EXPECT_THROW(mine->post(), EDatabaseError);
+
+    mine->cancel();
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+    EXPECT_EQ(amount->asCurrency(), 50000);
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QStringLiteral("Miete Mai"));
+    amount->setAsCurrency(70000);
+    ASSERT_NO_THROW(mine->post());
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")).at(0).at(0).toLongLong(), 70000);
+}
+
+namespace {
+
+// What follows a post refused because another program deleted the row: each way of leaving it.
+struct LeaveDeletedCase
+{
+    const char *name;
+    int edited; // the row of A, B, C, D edited here and deleted by the other program
+    std::function<void(Table &)> leave;
+    const char *nowCurrent; // the booking current afterwards
+};
+
+void PrintTo(const LeaveDeletedCase &c, std::ostream *os) { *os << c.name; }
+
+const LeaveDeletedCase LeaveDeletedCases[] = {
+    {"Next", 1, [](Table &t) { t.next(); }, "C"},
+    {"Prior", 1, [](Table &t) { t.prior(); }, "A"},
+    {"MoveToTheRowAfter", 1, [](Table &t) { t.moveTo(2); }, "C"},
+    {"MoveToTheRowBefore", 1, [](Table &t) { t.moveTo(0); }, "A"},
+    {"First", 1, [](Table &t) { t.first(); }, "A"},
+    {"Cancel", 1, [](Table &t) { t.cancel(); }, "C"},
+    {"NextFromTheLastRow", 3, [](Table &t) { t.next(); }, "C"},
+    {"PriorFromTheLastRow", 3, [](Table &t) { t.prior(); }, "C"},
+};
+
+class LeaveDeleted : public TableTest, public ::testing::WithParamInterface<LeaveDeletedCase>
+{
+};
+
+} // namespace
+
+TEST_P(LeaveDeleted, rowAnotherProgramDeletedLeavesTheViewWithoutASecondRefusal)
+{
+    for (const char *fima : {"A", "B", "C", "D"})
+        store.addBooking(QString::fromUtf8(fima), 1, 37742, 37742, 10000);
+    auto mine = makeJournal();
+    mine->open();
+    mine->moveTo(GetParam().edited);
+    const QString deleted = mine->fieldByName(QStringLiteral("Fima"))->asString();
+    store.exec(QStringLiteral("DELETE FROM Rechnungen WHERE Fima = '%1'").arg(deleted));
+    mine->fieldByName(QStringLiteral("Fima"))->setAsString(QStringLiteral("neu"));
+    EXPECT_THROW(mine->post(), EDatabaseError);
+
+    ASSERT_NO_THROW(GetParam().leave(*mine));
+    EXPECT_EQ(mine->state(), DataSetState::Browse);
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("Fima"))->asString(), QString::fromUtf8(GetParam().nowCurrent))
+        << "the row the move meant";
+    QStringList remaining{"A", "B", "C", "D"};
+    remaining.removeOne(deleted);
+    EXPECT_EQ(walk(*mine, QStringLiteral("Fima")), remaining);
+    EXPECT_EQ(store.query(QStringLiteral("SELECT count(*) FROM Rechnungen")).at(0).at(0).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeaveDeleted, ::testing::ValuesIn(LeaveDeletedCases),
+                         [](const auto &info) { return std::string(info.param.name); });

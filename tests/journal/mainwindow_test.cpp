@@ -14,6 +14,7 @@
 #include "journal/qd1u1.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/filefaults.h"
 #include "ui/recordnavigator.h"
 #include "app/appwindows.h"
 #include "base/exceptions.h"
@@ -462,6 +463,23 @@ TEST_F(MainWindowTest, aSettingsFileThatCannotBeWrittenReportsItsPath)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(iniPath()));
     EXPECT_TRUE(MainForm->qdDb1.connected());
+}
+
+TEST_F(MainWindowTest, aStartUpWriteThatFailsOnAFullDiskLeavesTheSettingsFileAsItWasAndSaysSo)
+{
+    const QByteArray before = "[sys]\nustsatz=16";
+    writeIni(before);
+    {
+        // The disk takes no more than the old file and a few bytes.
+        const FileSizeLimit limit(before.size() + 4);
+        start();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(iniPath()));
+    EXPECT_EQ(readIni(), before);
+    EXPECT_EQ(UstSatz, 16);
+    EXPECT_EQ(QDir(store.folder()).entryList({QStringLiteral("qd1.ini*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("qd1.ini")});
 }
 
 TEST_F(MainWindowTest, closingSavesAPendingBookingAndRunsShutdownOnce)

@@ -96,11 +96,11 @@ TEST_F(CompanyDialogTest, aTextPastedWithLineBreaksAndTabsIsStoredOnOneLine)
     EXPECT_EQ(records().at(0).at(1).toString(), QStringLiteral("Muster Bau GmbH"));
 }
 
-TEST_F(CompanyDialogTest, cancelCopiesNothingButStillWritesTheRecordBack)
+TEST_F(CompanyDialogTest, cancelCopiesNothingAndWritesNothingToTheRecord)
 {
     addCompanyRecord(1, QStringLiteral("alt"));
     start();
-    // Changed behind the program's back: the write after Cancel puts the values in memory back.
+    // Changed by another program meanwhile: Cancel must not put the values in memory back.
     store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'fremd', Ort = 'fremd'"));
     openCompanyData([&] {
         TypeInto(StammdatenForm->Edit1, QStringLiteral("getippt"));
@@ -108,11 +108,70 @@ TEST_F(CompanyDialogTest, cancelCopiesNothingButStillWritesTheRecordBack)
     });
 
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_EQ(Firmendaten.Firmenname, QStringLiteral("alt1"));
+    // Nothing typed is taken; what the other program wrote is what the program holds now.
+    EXPECT_EQ(Firmendaten.Firmenname, QStringLiteral("fremd"));
+    EXPECT_EQ(Firmendaten.Branche, QStringLiteral("alt2"));
     const auto rows = records();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("alt1"));
-    EXPECT_EQ(rows[0][6].toString(), QStringLiteral("alt6"));
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("fremd"));
+    EXPECT_EQ(rows[0][6].toString(), QStringLiteral("fremd"));
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("alt2"));
+}
+
+TEST_F(CompanyDialogTest, okWritesOnlyTheFieldsChangedInItSoAnotherProgramsChangeOfAnotherFieldStays)
+{
+    addCompanyRecord(1, QStringLiteral("alt"));
+    start();
+    store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'Name des anderen'"));
+    openCompanyData([&] {
+        TypeInto(StammdatenForm->Edit6, QStringLiteral("Neustadt"));
+        Click(StammdatenForm->BitBtn1);
+    });
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    auto rows = records();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("Name des anderen"));
+    EXPECT_EQ(rows[0][6].toString(), QStringLiteral("Neustadt"));
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("alt2"));
+    // The other program's name is the one in memory now, and this program may change it next.
+    EXPECT_EQ(Firmendaten.Firmenname, QStringLiteral("Name des anderen"));
+    QString shown;
+    openCompanyData([&] {
+        shown = StammdatenForm->Edit1->text();
+        TypeInto(StammdatenForm->Edit1, QStringLiteral("Name von hier"));
+        Click(StammdatenForm->BitBtn1);
+    });
+    EXPECT_EQ(shown, QStringLiteral("Name des anderen"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(records()[0][1].toString(), QStringLiteral("Name von hier"));
+}
+
+TEST_F(CompanyDialogTest, aFieldAnotherProgramChangedSinceTheReadIsNotOverwrittenAndTheUserIsTold)
+{
+    addCompanyRecord(1, QStringLiteral("alt"));
+    start();
+    store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'Name des anderen'"));
+    openCompanyData([&] {
+        TypeInto(StammdatenForm->Edit1, QStringLiteral("Name von hier"));
+        TypeInto(StammdatenForm->Edit6, QStringLiteral("Neustadt"));
+        Click(StammdatenForm->BitBtn1);
+    });
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Der Datensatz in Tabelle \"Stammdaten\" wurde seit dem Lesen von einem anderen "
+                                          "Benutzer geändert. Die Änderung wurde nicht gespeichert."));
+    const auto rows = records();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("Name des anderen"));
+    EXPECT_EQ(rows[0][6].toString(), QStringLiteral("alt6")) << "nothing of the refused write is stored";
+    // The dialog now starts from the record as the store holds it.
+    QStringList shown;
+    openCompanyData([&] {
+        shown << StammdatenForm->Edit1->text() << StammdatenForm->Edit6->text();
+        Click(StammdatenForm->BitBtn2);
+    });
+    EXPECT_EQ(shown, QStringList({"Name des anderen", "alt6"}));
 }
 
 TEST_F(CompanyDialogTest, cancelOnAnEmptyTableCreatesTheRecordWithoutStamId)

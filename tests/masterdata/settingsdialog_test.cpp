@@ -19,6 +19,7 @@
 #include "masterdata/qd1u6.h"
 #include "session/sharedstate.h"
 #include "support/appfixture.h"
+#include "support/filefaults.h"
 
 namespace {
 
@@ -106,6 +107,28 @@ TEST_F(SettingsDialogTest, okWithUnchangedValuesWritesAndReloadsEverything)
     EXPECT_EQ(MainForm->ComboBox1->currentText(), QStringLiteral("*"));
     EXPECT_EQ(KontoIndex, 0);
     EXPECT_TRUE(MainForm->qdDb1.connected());
+}
+
+TEST_F(SettingsDialogTest, okWhoseWriteFailsOnAFullDiskLeavesTheSettingsFileAsItWasAndSaysSo)
+{
+    const QByteArray before = "[sys]\ndbpathname=qd1.mdb\nkontolookuplen=15\nustsatz=16\n";
+    writeIni(before);
+    start();
+    ASSERT_EQ(readIni(), before);
+    {
+        const FileSizeLimit limit(before.size() + 4);
+        openSettings([] {
+            TypeInto(SetupForm1->Edit1, QStringLiteral("/srv/buchhaltung/daten/qd1.mdb"));
+            TypeInto(SetupForm1->Edit2, QStringLiteral("19"));
+            Click(SetupForm1->BitBtn1);
+        });
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(iniPath()));
+    EXPECT_EQ(readIni(), before);
+    // No reload: still on the store it had, with the accepted values in memory.
+    EXPECT_EQ(MainForm->qdDb1.openedPath(), store.path());
+    EXPECT_EQ(UstSatz, 19);
 }
 
 TEST_F(SettingsDialogTest, enterInTheRateBoxActsAsOk)

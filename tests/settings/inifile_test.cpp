@@ -3,10 +3,12 @@
 
 #include "base/exceptions.h"
 #include "settings/inifile.h"
+#include "support/filefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <ostream>
 #include <QTemporaryDir>
 #include <utility>
@@ -301,6 +303,86 @@ TEST_F(IniFileTest, severalKeysAreWrittenInOneGoInTheOrderGivenAndLeaveNoTempora
     EXPECT_EQ(fileContent(),
               QByteArray("; Quorvadin\r\n[sys]\r\nustsatz=20\r\ndbpathname=qd1.mdb\r\nkontolookuplen=15\r\n[other]\r\nx=1\r\n"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"qd1.ini"});
+}
+
+// A write that fails on the way (here: on a file-size limit, as on a full disk) leaves the old
+// file as it was, wherever the new text was being written.
+struct FailedWriteCase
+{
+    const char *name;
+    bool folderTakesNewFiles; // false: the file is written in place
+};
+
+void PrintTo(const FailedWriteCase &c, std::ostream *os) { *os << c.name; }
+
+class FailedWrite : public IniFileTest, public ::testing::WithParamInterface<FailedWriteCase>
+{
+};
+
+TEST_P(FailedWrite, leavesTheOldFileByteForByteAndSaysSo)
+{
+    const QByteArray before = "[sys]\r\nustsatz=16";
+    writeFile(before);
+    std::optional<Unchangeable> folder;
+    if (!GetParam().folderTakesNewFiles) {
+        folder.emplace(m_dir.path());
+        if (!folder->active())
+            GTEST_SKIP() << "no folder here can be kept from taking new files";
+    }
+    QString error;
+    {
+        const FileSizeLimit limit(before.size() + 8);
+        try {
+            IniFile(path()).writeValues("sys", {{"dbpathname", "C:\\Buchhaltung\\daten\\qd1.mdb"},
+                                                {"kontolookuplen", "15"}, {"ustsatz", "20"}});
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+    }
+    folder.reset();
+    EXPECT_EQ(error, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path()));
+    EXPECT_EQ(fileContent(), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"qd1.ini"});
+}
+
+const FailedWriteCase FailedWriteCases[] = {
+    {"ThroughATemporaryFile", true},
+    {"InPlace", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FailedWrite, ::testing::ValuesIn(FailedWriteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, fileInAFolderThatTakesNoNewFilesIsWrittenInPlaceGrowingAndShrinking)
+{
+    writeFile("[sys]\nustsatz=16\n");
+    const Unchangeable folder(m_dir.path());
+    if (!folder.active())
+        GTEST_SKIP() << "no folder here can be kept from taking new files";
+    IniFile(path()).writeValues("sys", {{"dbpathname", "daten.mdb"}, {"ustsatz", "7"}});
+    EXPECT_EQ(fileContent(), QByteArray("[sys]\nustsatz=7\ndbpathname=daten.mdb\n"));
+    IniFile(path()).writeValues("sys", {{"dbpathname", "d.mdb"}});
+    EXPECT_EQ(fileContent(), QByteArray("[sys]\nustsatz=7\ndbpathname=d.mdb\n"));
+}
+
+TEST_F(IniFileTest, aWriteRemovesTheTemporaryFilesAnEarlierKilledWriteLeftAndNothingElse)
+{
+    writeFile("[sys]\nustsatz=16\n");
+    const QStringList leftovers = {"qd1.ini.vJGMsG", "qd1.ini.QwErTy"};
+    const QStringList others = {"qd1.ini.backup", "qd1.ini.BACKUP", "qd1.ini.Ab12Cd", "qd1.ini.AbCdEfG",
+                                "qd1.ini.AbCdE", "qd1.ini.bak", "qd1.inx.vJGMsG", "xqd1.ini.vJGMsG"};
+    for (const QString &name : leftovers + others) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[sys]\nustsatz=1");
+    }
+    IniFile(path()).writeInteger("sys", "ustsatz", 20);
+    QStringList expected = others;
+    expected << "qd1.ini";
+    expected.sort();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),
+              expected.join(" ").toStdString());
+    EXPECT_EQ(fileContent(), QByteArray("[sys]\nustsatz=20\n"));
 }
 
 // A settings file as a Windows editor saves it: UTF-16 with its byte-order mark.
