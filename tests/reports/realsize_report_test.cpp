@@ -79,9 +79,14 @@ protected:
         ASSERT_EQ(PeriodFrom, EncodeDate(2026, 1, 1));
         ASSERT_EQ(PeriodTo, EncodeDate(2026, 12, 31));
     }
+    // The store's own sum of the amounts as their lines print them: each rounded to whole
+    // cents, half away from zero.
     qint64 sum(const QString &where) const
     {
-        return store.query(QStringLiteral("SELECT coalesce(SUM(\"Rechnungsbetrag Netto\"), 0) FROM Rechnungen WHERE ")
+        return store.query(QStringLiteral("SELECT coalesce(SUM(CASE WHEN \"Rechnungsbetrag Netto\" >= 0 "
+                                          "THEN (\"Rechnungsbetrag Netto\" + 50) / 100 "
+                                          "ELSE (\"Rechnungsbetrag Netto\" - 50) / 100 END), 0) * 100 "
+                                          "FROM Rechnungen WHERE ")
                            + where).at(0).at(0).toLongLong();
     }
     static void trigger(QAction *command)
@@ -158,10 +163,12 @@ TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
     EXPECT_EQ(PreviewForm1->QRLabel9->caption, total);
     EXPECT_TRUE(pages.pageTexts(pages.pageCount()).contains(total));
     EXPECT_TRUE(NeighboursNeverTouch(pages));
-    // Every line's amount is its booking's: the lines add up to the printed total.
+    // The amounts printed in the lines' column add up to the printed total.
     MoneySum lines;
-    for (const auto &row : store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen")))
-        lines.add(row.at(0).toLongLong());
+    const std::vector<qint64> printed = PrintedMoneyInColumn(pages, 10.0 + 159.0);
+    EXPECT_EQ(printed.size(), size_t(10000));
+    for (qint64 amount : printed)
+        lines.add(amount);
     EXPECT_EQ(lines.value(), exact);
 
     QTemporaryDir dir;
