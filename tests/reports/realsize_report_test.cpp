@@ -17,6 +17,7 @@
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
+#include "printing/textmeasure.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u4.h"
 #include "reports/qd1u7.h"
@@ -114,13 +115,22 @@ Extent InkOf(const PageItem &item)
     return {box.left(), box.left() + width};
 }
 
-// No text leaves its box (unless it is meant to run on) or touches a neighbour on its line.
-::testing::AssertionResult NeighboursNeverTouch(const PageStore &pages)
+// Every text is readable where it stands: no font below the smallest readable size, no text
+// out of its box (unless it is meant to run on), no more lines than its box holds, and none
+// touching a neighbour on its line.
+::testing::AssertionResult TextsStayReadableInTheirBoxes(const PageStore &pages)
 {
     for (int p = 1; p <= pages.pageCount(); ++p) {
         const Page &page = pages.page(p);
         for (size_t i = 0; i < page.items.size(); ++i) {
             const PageItem &a = page.items[i];
+            if (a.font.pointSizeF() < SmallestReadablePt)
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' in "
+                                                     << a.font.pointSizeF() << " pt";
+            const qsizetype lines = a.text.count(QLatin1Char('\n')) + 1;
+            if (lines > 1 && lines * TextMeasure::of(a.font).lineHeightMm() > a.boxMm.height() + 0.01)
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString()
+                                                     << "' has more lines than its box holds";
             const Extent ink = InkOf(a);
             if (!(a.flags & Qt::TextDontClip) && (ink.left < a.boxMm.left() - 0.01 || ink.right > a.boxMm.right() + 0.01))
                 return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' leaves its box";
@@ -162,7 +172,7 @@ TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
     const QString total = QStringLiteral("Summe: ") + MoneyText(exact);
     EXPECT_EQ(PreviewForm1->QRLabel9->caption, total);
     EXPECT_TRUE(pages.pageTexts(pages.pageCount()).contains(total));
-    EXPECT_TRUE(NeighboursNeverTouch(pages));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(pages));
     // The amounts printed in the lines' column add up to the printed total.
     MoneySum lines;
     const std::vector<qint64> printed = PrintedMoneyInColumn(pages, 10.0 + 159.0);
@@ -216,7 +226,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
               CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung = 17"))));
     EXPECT_EQ(lineOf(QStringLiteral("ohne Konto")).value(2),
               CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung IS NULL"))));
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
 
     trigger(MainForm->Jahr1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
@@ -235,7 +245,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
     EXPECT_EQ(PreviewForm3->QRLabel13->caption, MoneyText(tax(taxedIncome)));
     EXPECT_EQ(PreviewForm3->QRLabel14->caption, MoneyText(tax(taxedExpenditure)));
     EXPECT_EQ(PreviewForm3->QRLabel15->caption, MoneyText(tax(taxedIncome) - tax(taxedExpenditure)));
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
 }
 
 TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColumnsInEveryReport)
@@ -255,17 +265,17 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
         + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
     const PageStore *list = PreviewForm1->QRPreview1->store();
     ASSERT_NE(ItemWithText(list->page(1), title), nullptr);
-    EXPECT_TRUE(NeighboursNeverTouch(*list));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*list));
     MainForm->ComboBox1->setCurrentIndex(0);
     emit MainForm->ComboBox1->activated(0);
     trigger(MainForm->Rechnugen1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm1->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store()));
     trigger(MainForm->EARechnung1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
     trigger(MainForm->Monat1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
     trigger(MainForm->Deckblatt1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm4->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store()));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 
     // On paper the whole title, period included, stands on page 1.
@@ -279,4 +289,68 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
     const QString text = PdfText(pdf).simplified();
     EXPECT_TRUE(text.contains(title)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("999.999.999,99 €")));
+}
+
+TEST_F(RealSizeReports, fiftyWideLettersInEveryTextFieldStayReadableAndInsideTheirBoxes)
+{
+    const QString wide = QString(50, QLatin1Char('W'));
+    const QString words = QStringLiteral("Wäschewaschmaschinen Wartung Werkstatt Wohnwagen W");
+    ASSERT_EQ(words.size(), 50);
+    store.exec(QStringLiteral("UPDATE Art SET Art = '%1' WHERE ID = 1").arg(wide));
+    store.addAccount(words);
+    store.addAccount(wide);
+    const double day = EncodeDate(2026, 12, 1);
+    store.addBooking(wide, 1, day, day, 9999999999900);
+    store.addBooking(wide, 2, day, day, -9999999999900);
+    store.addBooking(words, 3, day, day, 12345);
+    QStringList fields;
+    for (const char *field : {"Firmenname", "Branche", "Strasse", "Hausnummer", "PLZ", "Ort", "Finanzamt",
+                              "Steuernummer", "Rechtsform", "Betriebsgegenstand", "Gewinnermittlung"})
+        fields << QStringLiteral("%1 = '%2'").arg(QLatin1String(field), wide);
+    store.exec(QStringLiteral("UPDATE Stammdaten SET ") + fields.join(QStringLiteral(", ")));
+    start(QDate(2026, 12, 15));
+    MainForm->ComboBox1->setCurrentIndex(3); // the account of fifty W, in the title too
+    emit MainForm->ComboBox1->activated(3);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store()));
+    MainForm->ComboBox1->setCurrentIndex(0);
+    emit MainForm->ComboBox1->activated(0);
+    trigger(MainForm->Rechnugen1);
+    const PageStore &list = *PreviewForm1->QRPreview1->store();
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(list));
+    trigger(MainForm->EARechnung1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
+    trigger(MainForm->Monat1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
+    trigger(MainForm->Deckblatt1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // In the list's 30 mm account column the name takes two lines of 6 pt, the rest cut at the
+    // column's edge; the 80 mm text column holds all fifty letters on two lines.
+    std::vector<const PageItem *> accountCells, textCells;
+    const PageItem *wordsCell = nullptr;
+    for (const PageItem &item : list.page(1).items) {
+        if (qAbs(item.boxMm.left() - 91.0) < 0.01 && item.text.startsWith(QStringLiteral("WW")))
+            accountCells.push_back(&item);
+        if (qAbs(item.boxMm.left() - 91.0) < 0.01 && item.text.startsWith(QStringLiteral("Wä")))
+            wordsCell = &item;
+        if (qAbs(item.boxMm.left() - 10.0) < 0.01 && item.text.startsWith(QStringLiteral("WW")))
+            textCells.push_back(&item);
+    }
+    ASSERT_EQ(accountCells.size(), size_t(2)); // the income account and the other one of fifty W
+    for (const PageItem *cell : accountCells) {
+        const QStringList lines = cell->text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << cell->text.toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << cell->text.toStdString();
+        EXPECT_TRUE(wide.startsWith(lines[0] + lines[1].chopped(1)));
+        EXPECT_DOUBLE_EQ(cell->font.pointSizeF(), SmallestReadablePt);
+    }
+    // A name of words breaks between them.
+    ASSERT_NE(wordsCell, nullptr);
+    EXPECT_TRUE(wordsCell->text.startsWith(QStringLiteral("Wäschewaschmaschinen\n"))) << wordsCell->text.toStdString();
+    EXPECT_EQ(wordsCell->text.count(QLatin1Char('\n')), 1);
+    ASSERT_EQ(textCells.size(), size_t(2));
+    for (const PageItem *cell : textCells)
+        EXPECT_EQ(QString(cell->text).remove(QLatin1Char('\n')), wide);
 }
