@@ -297,6 +297,10 @@ void Report::generate(PageStore &store, Run &run)
         ~Unregister() { std::erase(runs, run); }
     } unregister{m_runs, &run};
 
+    struct ReleaseWidths
+    {
+        ~ReleaseWidths() { TextMeasure::releaseWidths(); }
+    } releaseWidths;
     Paginator pages(*this, store);
     ReportDataSet *data = DataSet;
     bool hasRows = false;

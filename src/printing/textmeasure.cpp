@@ -30,13 +30,25 @@ bool simple(char16_t c)
 }
 
 // Shaped widths kept per font; a long run of different texts starts the keeping afresh.
-constexpr qsizetype KeptWidths = 50000;
+constexpr qsizetype KeptWidths = 20000;
+
+QHash<QString, std::shared_ptr<TextMeasure>> &measures()
+{
+    static QHash<QString, std::shared_ptr<TextMeasure>> all;
+    return all;
+}
 
 } // namespace
 
+void TextMeasure::releaseWidths()
+{
+    for (const auto &measure : std::as_const(measures()))
+        QHash<QString, double>().swap(measure->m_widths);
+}
+
 TextMeasure &TextMeasure::of(const QFont &font)
 {
-    static QHash<QString, std::shared_ptr<TextMeasure>> measures;
+    QHash<QString, std::shared_ptr<TextMeasure>> &measures = ::measures();
     const QString key = font.key();
     auto found = measures.constFind(key);
     if (found != measures.constEnd())

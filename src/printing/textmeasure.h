@@ -15,6 +15,9 @@ class TextMeasure
 public:
     // The measure of a font, made at its first use and kept for the program's run.
     static TextMeasure &of(const QFont &font);
+    // Lets go of the shaped widths kept so far, so that the memory a long report took for them
+    // goes back when it is done.
+    static void releaseWidths();
 
     explicit TextMeasure(const QFont &font);
     TextMeasure(const TextMeasure &) = delete;
