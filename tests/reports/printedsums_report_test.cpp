@@ -79,13 +79,14 @@ protected:
         ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     }
 
-    // The store's own sum and count, exact to the ten-thousandth, of the bookings paid in the
-    // period that match the condition.
-    qint64 storedSum(const PrintedSumsCase &c, const QString &condition) const
+    // What the store itself says of the bookings paid in the period that match the condition:
+    // "SUM(...)" exact to the ten-thousandth, or "count(*)".
+    qint64 stored(const PrintedSumsCase &c, const char *what, const QString &condition) const
     {
         return store
-            .query(QStringLiteral("SELECT coalesce(SUM(\"Rechnungsbetrag Netto\"), 0) FROM Rechnungen "
-                                  "WHERE Zahlungseingang >= %1 AND Zahlungseingang <= %2 AND ")
+            .query(QStringLiteral("SELECT coalesce(%1, 0) FROM Rechnungen WHERE Zahlungseingang >= %2 AND "
+                                  "Zahlungseingang <= %3 AND ")
+                       .arg(QLatin1String(what))
                        .arg(c.from)
                        .arg(c.to)
                    + condition)
@@ -93,17 +94,13 @@ protected:
             .at(0)
             .toLongLong();
     }
+    qint64 storedSum(const PrintedSumsCase &c, const QString &condition) const
+    {
+        return stored(c, "SUM(\"Rechnungsbetrag Netto\")", condition);
+    }
     int storedCount(const PrintedSumsCase &c, const QString &condition) const
     {
-        return store
-            .query(QStringLiteral("SELECT count(*) FROM Rechnungen WHERE Zahlungseingang >= %1 AND "
-                                  "Zahlungseingang <= %2 AND ")
-                       .arg(c.from)
-                       .arg(c.to)
-                   + condition)
-            .at(0)
-            .at(0)
-            .toInt();
+        return int(stored(c, "count(*)", condition));
     }
 
     static qint64 sumOf(const std::vector<qint64> &amounts)

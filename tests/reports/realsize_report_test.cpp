@@ -95,6 +95,9 @@ protected:
         command->trigger();
         ProcessEvents();
     }
+    // Every report of the month, the booking list of one account and of all: each text readable
+    // in its box (the list of all accounts stays in its window).
+    void expectEveryReportReadable(int accountPosition);
 };
 
 // Where a text really stands: its measured width placed in its box by the alignment.
@@ -148,6 +151,25 @@ Extent InkOf(const PageItem &item)
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void RealSizeReports::expectEveryReportReadable(int accountPosition)
+{
+    MainForm->ComboBox1->setCurrentIndex(accountPosition);
+    emit MainForm->ComboBox1->activated(accountPosition);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store())) << "the account's list";
+    trigger(MainForm->EARechnung1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store())) << "the statement";
+    trigger(MainForm->Monat1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store())) << "the input tax";
+    trigger(MainForm->Deckblatt1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store())) << "the cover sheet";
+    MainForm->ComboBox1->setCurrentIndex(0);
+    emit MainForm->ComboBox1->activated(0);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store())) << "the list of all accounts";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 QString PdfText(const QString &path)
@@ -258,25 +280,7 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
     store.addBooking(QStringLiteral("Anlage 2"), 2, day, day, 9999999999900);
     store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'Eine Firma mit einem Namen von fünfzig Zeichen GmbH'"));
     start(QDate(2026, 12, 15));
-    MainForm->ComboBox1->setCurrentIndex(2);
-    emit MainForm->ComboBox1->activated(2);
-    trigger(MainForm->Rechnugen1);
-    const QString title = QStringLiteral("Quorvadin Buchungsliste ") + LongAccount
-        + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
-    const PageStore *list = PreviewForm1->QRPreview1->store();
-    ASSERT_NE(ItemWithText(list->page(1), title), nullptr);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*list));
-    MainForm->ComboBox1->setCurrentIndex(0);
-    emit MainForm->ComboBox1->activated(0);
-    trigger(MainForm->Rechnugen1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store()));
-    trigger(MainForm->EARechnung1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
-    trigger(MainForm->Monat1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
-    trigger(MainForm->Deckblatt1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store()));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    expectEveryReportReadable(2);
 
     // On paper the whole title, period included, stands on page 1.
     QTemporaryDir dir;
@@ -284,6 +288,9 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
     MainForm->ComboBox1->setCurrentIndex(2);
     emit MainForm->ComboBox1->activated(2);
     trigger(MainForm->Rechnugen1);
+    const QString title = QStringLiteral("Quorvadin Buchungsliste ") + LongAccount
+        + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
+    ASSERT_NE(ItemWithText(PreviewForm1->QRPreview1->store()->page(1), title), nullptr);
     PreviewForm1->QuickRep1->PrinterSettings.OutputFileName = pdf;
     PreviewForm1->Frame->SpeedButton10->click();
     const QString text = PdfText(pdf).simplified();
@@ -309,22 +316,8 @@ TEST_F(RealSizeReports, fiftyWideLettersInEveryTextFieldStayReadableAndInsideThe
         fields << QStringLiteral("%1 = '%2'").arg(QLatin1String(field), wide);
     store.exec(QStringLiteral("UPDATE Stammdaten SET ") + fields.join(QStringLiteral(", ")));
     start(QDate(2026, 12, 15));
-    MainForm->ComboBox1->setCurrentIndex(3); // the account of fifty W, in the title too
-    emit MainForm->ComboBox1->activated(3);
-    trigger(MainForm->Rechnugen1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store()));
-    MainForm->ComboBox1->setCurrentIndex(0);
-    emit MainForm->ComboBox1->activated(0);
-    trigger(MainForm->Rechnugen1);
+    expectEveryReportReadable(3); // the account of fifty W, in the list's title too
     const PageStore &list = *PreviewForm1->QRPreview1->store();
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(list));
-    trigger(MainForm->EARechnung1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
-    trigger(MainForm->Monat1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
-    trigger(MainForm->Deckblatt1);
-    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store()));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 
     // In the list's 30 mm account column the name takes two lines of 6 pt, the rest cut at the
     // column's edge; the 80 mm text column holds all fifty letters on two lines.
