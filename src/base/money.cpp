@@ -4,20 +4,16 @@
 
 #include <limits>
 
-namespace {
-
-[[noreturn]] void overflow()
+void MoneyOverflow()
 {
     throw Exception(QStringLiteral("Betragsüberlauf: die Summe ist zu groß, um genau dargestellt zu werden"));
 }
-
-} // namespace
 
 qint64 AddMoney(qint64 a, qint64 b)
 {
     qint64 sum;
     if (__builtin_add_overflow(a, b, &sum))
-        overflow();
+        MoneyOverflow();
     return sum;
 }
 
@@ -25,7 +21,7 @@ qint64 SubtractMoney(qint64 a, qint64 b)
 {
     qint64 difference;
     if (__builtin_sub_overflow(a, b, &difference))
-        overflow();
+        MoneyOverflow();
     return difference;
 }
 
@@ -41,6 +37,16 @@ qint64 TaxAmount(qint64 net, qint32 percent)
         ++cents;
     const __int128 tax = (product < 0 ? -cents : cents) * 100;
     if (tax > __int128(std::numeric_limits<qint64>::max()) || tax < __int128(std::numeric_limits<qint64>::min()))
-        overflow();
+        MoneyOverflow();
     return qint64(tax);
+}
+
+qint64 CentAmount(qint64 tenThousandths)
+{
+    // Division and remainder truncate toward zero, so the remainder carries the amount's sign;
+    // rounding never goes beyond the range: the largest counts round down.
+    const qint64 cents = tenThousandths / 100;
+    const qint64 rest = tenThousandths % 100;
+    const qint64 rounded = rest >= 50 ? cents + 1 : rest <= -50 ? cents - 1 : cents;
+    return rounded * 100;
 }

@@ -70,4 +70,36 @@ TEST(TaxAmounts, aTaxBeyondTheCountFails)
     EXPECT_THROW(TaxAmount(Max, 200), Exception);
 }
 
+struct CentCase
+{
+    const char *name;
+    qint64 amount;
+    qint64 cents; // still in ten-thousandths
+};
+void PrintTo(const CentCase &c, std::ostream *os) { *os << c.name; }
+
+class CentAmounts : public ::testing::TestWithParam<CentCase>
+{
+};
+
+TEST_P(CentAmounts, roundToWholeCentsHalfAwayFromZero)
+{
+    EXPECT_EQ(CentAmount(GetParam().amount), GetParam().cents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentAmounts,
+    ::testing::Values(CentCase{"wholeCentsStay", 1234500, 1234500},
+                      CentCase{"halfACentRoundsUp", 26750, 26800},            // 2,675
+                      CentCase{"halfOfOneCentRoundsUp", 50, 100},             // 0,005
+                      CentCase{"justBelowHalfACent", 49, 0},
+                      CentCase{"aNetFromAGrossRoundsDown", 84034, 84000},     // 8,4034
+                      CentCase{"negativeHalfRoundsDown", -26750, -26800},
+                      CentCase{"negativeHalfOfOneCent", -50, -100},
+                      CentCase{"negativeJustBelowHalf", -49, 0},
+                      CentCase{"negativeFraction", -84034, -84000},
+                      CentCase{"largestCount", Max, Max - 7},
+                      CentCase{"smallestCount", Min, Min + 8}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
