@@ -183,6 +183,7 @@ void TMainForm::setupData()
     DBGrid1->setOptions(GridOption::Editing | GridOption::Titles | GridOption::Indicator | GridOption::ColLines
                         | GridOption::RowLines | GridOption::Tabs | GridOption::ConfirmDelete
                         | GridOption::CancelOnExit);
+    // In the order of JournalGrid's names, which the grid's indexes follow.
     DBGrid1->addColumn(QStringLiteral("ID"), QString(), -1, false);
     DBGrid1->addColumn(QStringLiteral("Fima"), QStringLiteral("Fima"), 348);
     DBGrid1->addColumn(QStringLiteral("LU_ArtRechnung"), QStringLiteral("Konto"), 121);
@@ -193,8 +194,8 @@ void TMainForm::setupData()
     DBGrid1->addColumn(QStringLiteral("bar"), QString(), -1, false);
     DBGrid1->addColumn(QStringLiteral("netto"), QStringLiteral("netto"), 27);
     DBGrid1->setDataSource(&DSRechnungen1);
-    DBGrid1->onDrawColumnCell = [this](QPainter &p, const QRect &r, int dataCol, const GridColumn &column,
-                                       GridDrawState) { DBGrid1DrawColumnCell(p, r, dataCol, column); };
+    DBGrid1->onDrawColumnCell = [this](QPainter &p, const QRect &r, int row, int dataCol, const GridColumn &column,
+                                       GridDrawState) { DBGrid1DrawColumnCell(p, r, row, dataCol, column); };
     DBGrid1->onColEnter = [this] { DBGrid1ColEnter(); };
     DBGrid1->onColExit = [this] { DBGrid1ColExit(); };
     DBGrid1->onCellClick = [this](int) { DBGrid1CellClick(); };

@@ -26,6 +26,11 @@ class RecordNavigator;
 
 enum class PeriodMode { Year, Month, Quarter };
 
+// The journal grid's columns by index, the hidden ones counted as the grid counts them.
+namespace JournalGrid {
+enum Column : int { ID, Fima, Konto, ArtRechnung, Rechnungsdatum, Zahlungseingang, BetragNetto, Bar, Netto };
+}
+
 class TMainForm : public QMainWindow
 {
 public:
@@ -85,7 +90,8 @@ public:
     void ApplyJournalFilter();
 
     // Journal grid and booking rules
-    void DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, const GridColumn &column);
+    // Draws the check box of a netto cell (row: the cell's row in the journal table).
+    void DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int row, int dataCol, const GridColumn &column);
     void DBGrid1ColEnter();
     void DBGrid1ColExit();
     void DBGrid1CellClick();

@@ -26,7 +26,7 @@ void TMainForm::LoadKonten()
     ComboBox1->clear();
     ComboBox1->setDropDownRows(KontoLookupLen);
     // The journal's account lookup offers the same list, so it opens as many rows.
-    DBGrid1->setColumnDropDownRows(2, KontoLookupLen);
+    DBGrid1->setColumnDropDownRows(JournalGrid::Konto, KontoLookupLen);
     ComboBox1->addItem(QStringLiteral("*"));
     for (const TKontoEintrag &entry : KontenListe)
         ComboBox1->addItem(entry.Art);

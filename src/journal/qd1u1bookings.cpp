@@ -9,28 +9,18 @@
 #include "session/sharedstate.h"
 #include "ui/checkboxcell.h"
 
-void TMainForm::DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, const GridColumn &column)
+void TMainForm::DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int row, int dataCol,
+                                      const GridColumn &column)
 {
-    if (dataCol != 8 || !DBGrid1->selectedField())
+    if (dataCol != JournalGrid::Netto || !DBGrid1->selectedField())
         return;
     painter.fillRect(rect, painter.brush());
     const QRect box = rect.adjusted(2, 2, -2, -2);
-    // The cell's own row: the one whose cell rectangle is being drawn. Rows stand at one pitch
-    // from the top row, so the row follows from the rectangle's top; a search down the rows
-    // would measure every cell above it for each cell drawn.
+    // The cell's own field in the cell's row; the current row shows its edit buffer.
     bool checked = false;
     if (Field *field = column.field) {
         Table *table = field->dataSet();
-        const int top = DBGrid1->topRow();
-        const QRect first = DBGrid1->cellRect(top, dataCol);
-        const QRect second = DBGrid1->cellRect(top + 1, dataCol);
-        const int pitch = second.isNull() ? 0 : second.top() - first.top();
-        int row = -1;
-        if (first == rect)
-            row = top;
-        else if (pitch > 0 && rect.top() > first.top() && (rect.top() - first.top()) % pitch == 0)
-            row = top + (rect.top() - first.top()) / pitch;
-        if (row >= 0 && row < table->recordCount() && DBGrid1->cellRect(row, dataCol) == rect)
+        if (row >= 0 && row < table->recordCount())
             checked = row == table->recNo() ? field->asBoolean() : table->valueAt(row, field->index()).toBool();
     }
     DrawCheckBoxCell(painter, box, checked, DBGrid1);

@@ -100,7 +100,6 @@ void TMainForm::Einstellungen1Click()
     SetupForm1->exec();
     if (!SetupForm1->Accepted)
         return;
-    UstRate = float(UstSatz) / 100.0f;
     WriteSettings();
     LoadSettings();
 }

@@ -9,6 +9,7 @@
 #include "base/programfolder.h"
 #include "session/sharedstate.h"
 #include "settings/inifile.h"
+#include "settings/settingsfile.h"
 #include "ui/guard.h"
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -41,11 +42,11 @@ void TMainForm::LoadSettings()
     PostPendingEdits();
 
     {
-        IniFile ini(ProgDir + QStringLiteral("qd1.ini"));
-        DbPathName = ini.readString(QStringLiteral("sys"), QStringLiteral("dbpathname"), QStringLiteral("qd1.mdb"));
-        KontoLookupLen = ini.readInteger(QStringLiteral("sys"), QStringLiteral("kontolookuplen"), 15);
-        UstSatz = ini.readInteger(QStringLiteral("sys"), QStringLiteral("ustsatz"), 20);
-        UstRate = float(UstSatz) / 100.0f;
+        using namespace SettingsFile;
+        IniFile ini(ProgDir + kFileName);
+        DbPathName = ini.readString(kSection, kDbPathName, kDefaultDbPathName);
+        KontoLookupLen = ini.readInteger(kSection, kKontoLookupLen, kDefaultKontoLookupLen);
+        SetUstSatz(ini.readInteger(kSection, kUstSatz, kDefaultUstSatz));
     }
     EinnahmenKontoID = 1;
 
@@ -84,15 +85,16 @@ void TMainForm::PostPendingEdits()
 
 void TMainForm::WriteSettings()
 {
-    const QString path = ProgDir + QStringLiteral("qd1.ini");
+    using namespace SettingsFile;
+    const QString path = ProgDir + kFileName;
     // Only a file is the settings file; a folder of that name counts as none.
     if (!QFileInfo(path).isFile())
         return;
     IniFile ini(path);
     // The three keys in one replacement of the file, so a kill never leaves it half written.
-    ini.writeValues(QStringLiteral("sys"), {{QStringLiteral("dbpathname"), DbPathName},
-                                           {QStringLiteral("kontolookuplen"), QString::number(KontoLookupLen)},
-                                           {QStringLiteral("ustsatz"), QString::number(UstSatz)}});
+    ini.writeValues(kSection, {{kDbPathName, DbPathName},
+                               {kKontoLookupLen, QString::number(KontoLookupLen)},
+                               {kUstSatz, QString::number(UstSatz)}});
 }
 
 void TMainForm::CloseData()
