@@ -45,6 +45,15 @@ DropDownList *makeSelector(QWidget *parent, int left, int top, int width)
     return box;
 }
 
+// The up-down button beside a selector: positions 0 to maxPosition, one per item.
+UpDown *makeUpDown(QWidget *parent, int left, int maxPosition)
+{
+    auto *upDown = new UpDown(parent);
+    upDown->setGeometry(left, 4, 16, 24);
+    upDown->setRange(0, maxPosition);
+    return upDown;
+}
+
 } // namespace
 
 // The client area: the two panels across the top and the bottom, the grid between them once
@@ -107,19 +116,13 @@ void TMainForm::buildPanels()
     Label2->resize(92, 16);
     Label4 = makeRightLabel(Panel1, QStringLiteral("Jahr"), 296, 8, 25, 13);
     ComboBox2 = makeSelector(Panel1, 328, 4, 65);
-    UpDown1 = new UpDown(Panel1);
-    UpDown1->setGeometry(392, 4, 16, 24);
-    UpDown1->setRange(0, 19);
+    UpDown1 = makeUpDown(Panel1, 392, 19);
     Label5 = makeRightLabel(Panel1, QStringLiteral("Monat"), 416, 8, 41, 13);
     ComboBox3 = makeSelector(Panel1, 464, 4, 89);
-    UpDown2 = new UpDown(Panel1);
-    UpDown2->setGeometry(553, 4, 16, 24);
-    UpDown2->setRange(0, 11);
+    UpDown2 = makeUpDown(Panel1, 553, 11);
     Label6 = makeRightLabel(Panel1, QStringLiteral("Quartal"), 576, 8, 42, 13);
     ComboBox4 = makeSelector(Panel1, 624, 4, 33);
-    UpDown3 = new UpDown(Panel1);
-    UpDown3->setGeometry(656, 4, 16, 24);
-    UpDown3->setRange(0, 3);
+    UpDown3 = makeUpDown(Panel1, 656, 3);
     Label8 = makeLabel(Panel1, QString(), 688, 4, ArialPixels(11));
     Label9 = makeLabel(Panel1, QString(), 688, 16, ArialPixels(11));
     Label8->setFixedHeight(14);
