@@ -2,11 +2,11 @@
 #include "data/database.h"
 
 #include "base/exceptions.h"
+#include "base/programfolder.h"
 #include "data/sqlstatement.h"
 #include "data/storeerrors.h"
 #include "data/table.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
@@ -83,9 +83,7 @@ void Database::setDatabaseName(const QString &path)
 
 QString Database::programFolder() const
 {
-    if (!m_programFolder.isEmpty())
-        return m_programFolder;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return m_programFolder.isEmpty() ? ProgramFolder() : m_programFolder;
 }
 
 void Database::open()

@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+// The start reads the settings file in the program folder; whoever starts the window in a
+// folder of its own points it there.
+#include "base/programfolder.h"
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/table.h"
@@ -22,6 +25,11 @@ class QPainter;
 class RecordNavigator;
 
 enum class PeriodMode { Year, Month, Quarter };
+
+// The journal grid's columns by index, the hidden ones counted as the grid counts them.
+namespace JournalGrid {
+enum Column : int { ID, Fima, Konto, ArtRechnung, Rechnungsdatum, Zahlungseingang, BetragNetto, Bar, Netto };
+}
 
 class TMainForm : public QMainWindow
 {
@@ -82,7 +90,8 @@ public:
     void ApplyJournalFilter();
 
     // Journal grid and booking rules
-    void DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, const GridColumn &column);
+    // Draws the check box of a netto cell (row: the cell's row in the journal table).
+    void DBGrid1DrawColumnCell(QPainter &painter, const QRect &rect, int row, int dataCol, const GridColumn &column);
     void DBGrid1ColEnter();
     void DBGrid1ColExit();
     void DBGrid1CellClick();
@@ -119,6 +128,10 @@ private:
     void buildPanels();
     void setupData();
     void layoutClient();
+    // Reads the company record into Firmendaten; what a later write expects the store to hold.
+    void readCompanyRecord();
+    // The start-up period: the current calendar month, with the selectors' items around it.
+    void showCurrentMonth();
     void stepSelector(QComboBox *selector, UpDownButton button, void (TMainForm::*change)());
     void runInputTaxCommand(quint8 periodKind);
     // Writes what the company-data dialog changed (before: the company data as it opened).
@@ -145,11 +158,3 @@ extern TMainForm *MainForm;
 
 // The colour a period selector shows its text in.
 QColor SelectorColor(const QComboBox *selector);
-
-// Shows the wait cursor until the event loop runs again: the window's sign of a wait for another
-// program's lock on the store.
-void ShowWaitCursorUntilIdle();
-
-// Where the program's folder is; tests point it at their own folder.
-QString ProgramFolder();
-void SetProgramFolderForTesting(const QString &folder);

@@ -119,6 +119,6 @@ void TSetupForm1::BitBtn1Click()
     if (m_postPendingEdits)
         m_postPendingEdits();
     DbPathName = Edit1->text();
-    UstSatz = rate;
+    SetUstSatz(rate);
     Accepted = true;
 }

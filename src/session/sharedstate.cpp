@@ -14,6 +14,12 @@ std::vector<TKontoEintrag> KontenListe;
 qint32 KontenCount = 0;
 qint32 KontoIndex = 0;
 
+void SetUstSatz(qint32 percent)
+{
+    UstSatz = percent;
+    UstRate = float(percent) / 100.0f;
+}
+
 void ResetSharedState()
 {
     ProgDir.clear();

@@ -34,6 +34,9 @@ extern std::vector<TKontoEintrag> KontenListe;
 extern qint32 KontenCount;
 extern qint32 KontoIndex;        // 0: all accounts ("*")
 
+// Sets the VAT rate in whole percent and with it UstRate, its fraction in single precision.
+void SetUstSatz(qint32 percent);
+
 // Puts every value above back to its state at program start, so that a second session in the
 // same process (a test) starts from nothing the first one left.
 void ResetSharedState();

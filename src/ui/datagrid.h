@@ -100,12 +100,12 @@ public:
     int visibleRowCount() const;
     int topRow() const { return m_topRow; }
 
-    // Events. onDrawColumnCell runs after the grid drew a data cell itself, with the painter's
-    // brush set to the cell's background. onColExit runs while the old column is still current,
+    // Events. onDrawColumnCell runs after the grid drew a data cell itself, with the cell's row
+    // in the table and its column, and the painter's brush set to the cell's background. onColExit runs while the old column is still current,
     // onColEnter once the new one is. onCellClick runs when the left button is released over a
     // data cell (the press has already made it current). onKeyDown runs before the grid's own
     // key handling; setting the key to 0 skips that handling.
-    std::function<void(QPainter &, const QRect &, int dataCol, const GridColumn &, GridDrawState)>
+    std::function<void(QPainter &, const QRect &, int row, int dataCol, const GridColumn &, GridDrawState)>
         onDrawColumnCell;
     std::function<void()> onColEnter;
     std::function<void()> onColExit;

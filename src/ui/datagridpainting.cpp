@@ -173,7 +173,7 @@ void DataGrid::paintCells(QPainter &p)
                 p.setBrush(bg);
                 p.setPen(fg);
                 // A failing hook is reported once, after the paint, until it paints cleanly.
-                m_paintErrors.run([&] { onDrawColumnCell(p, r, c, column, state); });
+                m_paintErrors.run([&] { onDrawColumnCell(p, r, row, c, column, state); });
             }
             if (isCurrent && focused && !editorShown()) {
                 p.setClipping(false);

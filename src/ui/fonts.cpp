@@ -1,10 +1,10 @@
 #include "ui/fonts.h"
 
-#include <QString>
+#include "base/fontfamily.h"
 
 QFont ArialPixels(int pixels, bool bold, bool italic)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kArialFamily);
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setItalic(italic);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
+#include "base/programfolder.h"
 #include "data/database.h"
 #include "data/table.h"
 #include "support/teststore.h"
@@ -54,6 +55,18 @@ TEST(Database, missingFileIsFoundInTheProgramFolder)
     db.setProgramFolder(store.folder());
     db.setDatabaseName(QStringLiteral("/no/such/folder/qd1.mdb"));
     db.open();
+    EXPECT_EQ(db.openedPath(), store.path());
+}
+
+TEST(Database, withoutAFolderOfItsOwnItLooksInTheProgramsFolder)
+{
+    TestStore store;
+    SetProgramFolderForTesting(store.folder());
+    Database db;
+    db.setDatabaseName(QStringLiteral("/no/such/folder/qd1.mdb"));
+    const QString error = openError(db);
+    SetProgramFolderForTesting(QString());
+    EXPECT_EQ(error, QString());
     EXPECT_EQ(db.openedPath(), store.path());
 }
 

@@ -79,7 +79,7 @@ TEST_F(DropDownsTest, theJournalsAccountLookupOpensTheRowsTheSettingsFileGives)
     writeIni("[sys]\nkontolookuplen=3\n");
     startActive();
     ASSERT_EQ(MainForm->KTRechnungen1.recordCount(), 1);
-    MainForm->DBGrid1->setSelectedIndex(2);
+    MainForm->DBGrid1->setSelectedIndex(JournalGrid::Konto);
     key(Qt::Key_F2);
     auto *lookup = qobject_cast<QComboBox *>(MainForm->DBGrid1->editor());
     ASSERT_NE(lookup, nullptr);
@@ -114,14 +114,14 @@ TEST_F(DropDownsTest, theNettoTitleShowsWholeInItsColumn)
     writeIni("");
     startActive();
     DataGrid *grid = MainForm->DBGrid1;
-    ASSERT_EQ(grid->columnWidth(8), 27);
+    ASSERT_EQ(grid->columnWidth(JournalGrid::Netto), 27);
     auto title = [grid] {
         grid->viewport()->repaint();
-        const QRect r = grid->titleRect(8);
+        const QRect r = grid->titleRect(JournalGrid::Netto);
         return grid->viewport()->grab(QRect(r.left(), r.top(), 26, r.height() - 1)).toImage();
     };
     const QImage narrow = title();
-    grid->setColumnWidth(8, 60);
+    grid->setColumnWidth(JournalGrid::Netto, 60);
     EXPECT_EQ(narrow, title());
 }
 

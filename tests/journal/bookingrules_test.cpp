@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kFima = 1, kKonto = 2, kBetrag = 6, kNetto = 8;
-
 class BookingRulesTest : public AppFixture
 {
 protected:
@@ -125,7 +123,7 @@ TEST_F(BookingRulesTest, typingOrTogglingInAnEmptyJournalUnderAllAccountsIsRefus
     startFocused();
     ASSERT_EQ(journal().recordCount(), 0);
     EXPECT_EQ(messagesShownBy([&] { QTest::keyClicks(grid(), QStringLiteral("x")); }), QStringList{kMessage4});
-    grid()->setSelectedIndex(kNetto);
+    grid()->setSelectedIndex(JournalGrid::Netto);
     EXPECT_EQ(messagesShownBy([&] { key(Qt::Key_Space); }), QStringList{kMessage4});
     EXPECT_EQ(journal().recordCount(), 0);
     EXPECT_EQ(stored(), 0);
@@ -135,7 +133,7 @@ TEST_F(BookingRulesTest, existingBookingsCanStillBeEditedAndDeletedUnderAllAccou
 {
     store.addBooking(QStringLiteral("alt"), miete, 37750, 37750, 100);
     startFocused();
-    grid()->setSelectedIndex(kFima);
+    grid()->setSelectedIndex(JournalGrid::Fima);
     QTest::keyClicks(grid(), QStringLiteral("neu"));
     key(Qt::Key_Return);
     journal().post();
@@ -196,7 +194,7 @@ TEST_F(BookingRulesTest, downAtTheEndAddsOneBookingPerPress)
 {
     startFocused();
     chooseAccount(2);
-    grid()->setSelectedIndex(kFima);
+    grid()->setSelectedIndex(JournalGrid::Fima);
     MainForm->DBNavigator1->click(NavigatorButton::Insert);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
@@ -216,7 +214,7 @@ TEST_P(ToggleKeyTest, togglesTheNettoFlagOnceAndStoresIt)
 {
     const qint64 id = store.addBooking(QStringLiteral("a"), miete, 37750, 37750, 100, false);
     startFocused();
-    grid()->setSelectedIndex(kNetto);
+    grid()->setSelectedIndex(JournalGrid::Netto);
     key(GetParam().key, GetParam().mods);
     EXPECT_EQ(store.query(QStringLiteral("SELECT netto FROM Rechnungen WHERE ID=%1").arg(id)).at(0).at(0).toInt(), 1);
     EXPECT_EQ(journal().state(), DataSetState::Browse);
@@ -237,7 +235,7 @@ TEST_F(BookingRulesTest, aClickOnAnotherRowsNettoCellMovesThereAndTogglesAtOnce)
     const qint64 second = store.addBooking(QStringLiteral("b"), miete, 37751, 37751, 100);
     startFocused();
     ASSERT_EQ(journal().recNo(), 0);
-    clickCell(1, kNetto);
+    clickCell(1, JournalGrid::Netto);
     EXPECT_EQ(journal().recNo(), 1);
     EXPECT_EQ(store.query(QStringLiteral("SELECT netto FROM Rechnungen WHERE ID=%1").arg(second)).at(0).at(0).toInt(), 1);
     EXPECT_EQ(store.query(QStringLiteral("SELECT count(*) FROM Rechnungen WHERE netto=1")).at(0).at(0).toInt(), 1);
@@ -247,7 +245,7 @@ TEST_F(BookingRulesTest, togglingInAnEmptyJournalWithAnAccountStoresANewTickedBo
 {
     startFocused();
     chooseAccount(2);
-    grid()->setSelectedIndex(kNetto);
+    grid()->setSelectedIndex(JournalGrid::Netto);
     key(Qt::Key_Space);
     const auto rows = store.query(QStringLiteral("SELECT ArtRechnung, netto, Zahlungseingang FROM Rechnungen"));
     ASSERT_EQ(rows.size(), 1u);
@@ -261,13 +259,13 @@ TEST_F(BookingRulesTest, insertKeyIsInertInTheNettoColumnWhileTheNavigatorInsert
     store.addBooking(QStringLiteral("a"), miete, 37750, 37750, 100);
     startFocused();
     chooseAccount(2);
-    grid()->setSelectedIndex(kNetto);
+    grid()->setSelectedIndex(JournalGrid::Netto);
     EXPECT_FALSE(grid()->options().testFlag(GridOption::Editing));
     key(Qt::Key_Insert);
     EXPECT_EQ(journal().state(), DataSetState::Browse);
     QTest::mouseClick(MainForm->DBNavigator1->button(NavigatorButton::Insert), Qt::LeftButton);
     EXPECT_EQ(journal().state(), DataSetState::Insert);
-    grid()->setSelectedIndex(kFima);
+    grid()->setSelectedIndex(JournalGrid::Fima);
     EXPECT_TRUE(grid()->options().testFlag(GridOption::Editing));
 }
 
@@ -275,7 +273,7 @@ TEST_F(BookingRulesTest, aTypedAmountIsStoredExactlyAndGarbageIsRefusedWithTheRo
 {
     store.addBooking(QStringLiteral("a"), miete, 37750, 37750, 0);
     startFocused();
-    grid()->setSelectedIndex(kBetrag);
+    grid()->setSelectedIndex(JournalGrid::BetragNetto);
     QTest::keyClicks(grid(), QStringLiteral("12,50"));
     key(Qt::Key_Return);
     journal().post();
@@ -296,7 +294,7 @@ TEST_F(BookingRulesTest, aTextPastedIntoACellWithLineBreaksAndTabsIsStoredOnOneL
 {
     const qint64 id = store.addBooking(QStringLiteral("alt"), miete, 37750, 37750, 100);
     startFocused();
-    grid()->setSelectedIndex(kFima);
+    grid()->setSelectedIndex(JournalGrid::Fima);
     key(Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(grid()->editor());
     ASSERT_NE(editor, nullptr);
@@ -319,8 +317,8 @@ TEST_F(BookingRulesTest, aStoredTextWithLineBreaksShowsOnOneLineInItsCell)
     store.exec(QStringLiteral("UPDATE Rechnungen SET Fima = 'Zeile 1' || char(10) || 'Zeile 2' || char(9) || 'Ende'"));
     startFocused();
     ASSERT_EQ(journal().recordCount(), 1);
-    EXPECT_EQ(grid()->cellText(0, kFima), QStringLiteral("Zeile 1 Zeile 2 Ende"));
-    EXPECT_EQ(grid()->cellText(0, kKonto), QStringLiteral("Büro bedarf"));
+    EXPECT_EQ(grid()->cellText(0, JournalGrid::Fima), QStringLiteral("Zeile 1 Zeile 2 Ende"));
+    EXPECT_EQ(grid()->cellText(0, JournalGrid::Konto), QStringLiteral("Büro bedarf"));
     EXPECT_GE(MainForm->ComboBox1->findText(QStringLiteral("Büro bedarf")), 0) << "the account selector too";
     // Only what is typed is made one line: the store keeps what it holds.
     EXPECT_EQ(store.query(QStringLiteral("SELECT Fima FROM Rechnungen")).at(0).at(0).toString(),

@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, theAccountListsOpenAsManyRowsAsTheSettingsSay)
     writeIni("[sys]\nkontolookuplen=2\n");
     start();
     EXPECT_EQ(MainForm->ComboBox1->dropDownRows(), 2);
-    EXPECT_EQ(MainForm->DBGrid1->column(2).dropDownRows, 2);
+    EXPECT_EQ(MainForm->DBGrid1->column(JournalGrid::Konto).dropDownRows, 2);
     EXPECT_EQ(MainForm->ComboBox2->dropDownRows(), 8);
     EXPECT_EQ(MainForm->ComboBox3->dropDownRows(), 8);
     EXPECT_EQ(MainForm->ComboBox4->dropDownRows(), 8);

@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, eachNettoCellShowsItsOwnRowsFlag)
         store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37750 + i, 37750 + i, 10000, flags[i]);
     start(QDate(2003, 5, 22));
     ASSERT_EQ(journalRows(), 7);
-    MainForm->DBGrid1->setSelectedIndex(8);
+    MainForm->DBGrid1->setSelectedIndex(JournalGrid::Netto);
     MainForm->KTRechnungen1.moveTo(3);
     auto drawn = [](const QRect &cell, const std::function<void(QPainter &)> &draw) {
         QImage image(cell.right() + 4, cell.bottom() + 4, QImage::Format_ARGB32);
@@ -281,10 +281,10 @@ TEST_F(MainWindowTest, eachNettoCellShowsItsOwnRowsFlag)
         return image.copy(cell);
     };
     for (int row = 0; row < 7; ++row) {
-        const QRect cell = MainForm->DBGrid1->cellRect(row, 8);
+        const QRect cell = MainForm->DBGrid1->cellRect(row, JournalGrid::Netto);
         ASSERT_FALSE(cell.isNull()) << row;
         const QImage shown = drawn(cell, [&](QPainter &p) {
-            MainForm->DBGrid1DrawColumnCell(p, cell, 8, MainForm->DBGrid1->column(8));
+            MainForm->DBGrid1DrawColumnCell(p, cell, row, JournalGrid::Netto, MainForm->DBGrid1->column(JournalGrid::Netto));
         });
         for (bool checked : {false, true}) {
             const QImage expected = drawn(cell, [&](QPainter &p) {
@@ -295,6 +295,63 @@ TEST_F(MainWindowTest, eachNettoCellShowsItsOwnRowsFlag)
         }
     }
 }
+
+TEST_F(MainWindowTest, theGridPaintsEachNettoCellWithItsOwnRowsFlagWhenScrolled)
+{
+    const int count = 40;
+    for (int i = 0; i < count; ++i)
+        store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37750, 37750, 10000, i % 3 == 0);
+    start(QDate(2003, 5, 22));
+    ASSERT_EQ(journalRows(), count);
+    DataGrid *grid = MainForm->DBGrid1;
+    grid->setSelectedIndex(JournalGrid::Netto);
+    MainForm->KTRechnungen1.moveTo(count - 1);
+    grid->viewport()->repaint();
+    ASSERT_GT(grid->topRow(), 0) << "the rows must be scrolled for the test to tell rows apart";
+    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor base = grid->palette().color(QPalette::Base);
+    int compared = 0;
+    for (int row = grid->topRow(); row < count - 1; ++row) {
+        const QRect cell = grid->cellRect(row, JournalGrid::Netto);
+        if (cell.isNull() || cell.bottom() >= shown.height())
+            break;
+        for (bool checked : {false, true}) {
+            QImage expected(shown.size(), QImage::Format_ARGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.fillRect(cell, base);
+            DrawCheckBoxCell(painter, cell.adjusted(2, 2, -2, -2), checked, grid);
+            painter.end();
+            EXPECT_EQ(shown.copy(cell) == expected.copy(cell), checked == (row % 3 == 0))
+                << "row " << row << (checked ? " checked" : " clear");
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 2);
+}
+
+struct ColumnCase { const char *name; int column; const char *fieldName; };
+void PrintTo(const ColumnCase &c, std::ostream *os) { *os << c.name; }
+class JournalColumnTest : public MainWindowTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(JournalColumnTest, namesTheColumnOfItsField)
+{
+    start();
+    ASSERT_LT(GetParam().column, MainForm->DBGrid1->columnCount());
+    EXPECT_EQ(MainForm->DBGrid1->column(GetParam().column).fieldName, QLatin1String(GetParam().fieldName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, JournalColumnTest, ::testing::Values(
+    ColumnCase{"ID", JournalGrid::ID, "ID"},
+    ColumnCase{"Fima", JournalGrid::Fima, "Fima"},
+    ColumnCase{"Konto", JournalGrid::Konto, "LU_ArtRechnung"},
+    ColumnCase{"ArtRechnung", JournalGrid::ArtRechnung, "ArtRechnung"},
+    ColumnCase{"Rechnungsdatum", JournalGrid::Rechnungsdatum, "Rechnungsdatum"},
+    ColumnCase{"Zahlungseingang", JournalGrid::Zahlungseingang, "Zahlungseingang"},
+    ColumnCase{"BetragNetto", JournalGrid::BetragNetto, "Rechnungsbetrag Netto"},
+    ColumnCase{"Bar", JournalGrid::Bar, "bar"},
+    ColumnCase{"Netto", JournalGrid::Netto, "netto"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, accountSelectorListsTableOrderWithNamesCutTo50)
 {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kFima = 1, kBetrag = 6;
-
 class SharedStoreTest : public AppFixture
 {
 protected:
@@ -48,7 +46,7 @@ TEST_F(SharedStoreTest, anAmountAnotherProgramStoredAsTextIsCorrectedInTheGrid)
     store.addBooking(QStringLiteral("Porto"), 1, 37751, 37751, 0);
     store.exec(QStringLiteral("UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = '12,50' WHERE Fima = 'Bürobedarf'"));
     startFocused();
-    grid()->setSelectedIndex(kBetrag);
+    grid()->setSelectedIndex(JournalGrid::BetragNetto);
     QTest::keyClicks(grid(), QStringLiteral("12,50"));
     key(Qt::Key_Down);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -61,7 +59,7 @@ TEST_F(SharedStoreTest, escapeAfterARefusedPostShowsTheStoredRowAndTheNextEditIs
     store.addBooking(QStringLiteral("Porto"), 1, 37751, 37751, 500);
     startFocused();
     store.exec(QStringLiteral("UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = 50000 WHERE Fima = 'Miete'"));
-    grid()->setSelectedIndex(kBetrag);
+    grid()->setSelectedIndex(JournalGrid::BetragNetto);
     QTest::keyClicks(grid(), QStringLiteral("7"));
     key(Qt::Key_Down);
     ASSERT_EQ(messages.size(), 1);
@@ -70,7 +68,7 @@ TEST_F(SharedStoreTest, escapeAfterARefusedPostShowsTheStoredRowAndTheNextEditIs
 
     key(Qt::Key_Escape);
     EXPECT_EQ(journal().state(), DataSetState::Browse);
-    EXPECT_EQ(grid()->cellText(0, kBetrag), QStringLiteral("5,00 €"));
+    EXPECT_EQ(grid()->cellText(0, JournalGrid::BetragNetto), QStringLiteral("5,00 €"));
     QTest::keyClicks(grid(), QStringLiteral("7"));
     key(Qt::Key_Down);
     EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
@@ -83,7 +81,7 @@ TEST_F(SharedStoreTest, aRowAnotherProgramDeletedIsRefusedOnceAndLeavesTheGridAt
         store.addBooking(QString::fromUtf8(fima), 1, 37750, 37750, 10000);
     startFocused();
     store.exec(QStringLiteral("DELETE FROM Rechnungen WHERE Fima = 'Miete'"));
-    grid()->setSelectedIndex(kFima);
+    grid()->setSelectedIndex(JournalGrid::Fima);
     QTest::keyClicks(grid(), QStringLiteral("Pacht"));
     key(Qt::Key_Down);
     ASSERT_EQ(messages.size(), 1);
@@ -93,7 +91,7 @@ TEST_F(SharedStoreTest, aRowAnotherProgramDeletedIsRefusedOnceAndLeavesTheGridAt
     EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     EXPECT_EQ(journal().state(), DataSetState::Browse);
     EXPECT_EQ(journal().recordCount(), 2);
-    EXPECT_EQ(grid()->cellText(0, kFima), QStringLiteral("Porto"));
+    EXPECT_EQ(grid()->cellText(0, JournalGrid::Fima), QStringLiteral("Porto"));
     EXPECT_EQ(store.query(QStringLiteral("SELECT count(*) FROM Rechnungen")).at(0).at(0).toInt(), 2);
 }
 

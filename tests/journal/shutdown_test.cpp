@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/exceptions.h"
+#include "base/programfolder.h"
 #include "app/appwindows.h"
 #include "journal/qd1u1.h"
 #include "session/sharedstate.h"

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double May5 = 37746;
-constexpr int kBetrag = 6; // the journal's "Betrag netto" column
 
 struct CommandCase
 {
@@ -52,7 +51,7 @@ protected:
         QApplication::setActiveWindow(MainForm);
         DataGrid *grid = MainForm->DBGrid1;
         grid->setFocus();
-        grid->setSelectedIndex(kBetrag);
+        grid->setSelectedIndex(JournalGrid::BetragNetto);
         QTest::keyClicks(grid, amount);
         ASSERT_TRUE(grid->editorShown());
         if (enter)

@@ -6,6 +6,7 @@
 
 #include "app/appwindows.h"
 #include "base/datetime.h"
+#include "base/programfolder.h"
 #include "journal/qd1u1.h"
 #include "session/sharedstate.h"
 #include "ui/guard.h"

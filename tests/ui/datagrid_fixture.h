@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "base/fontfamily.h"
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/journalfields.h"
@@ -66,7 +67,7 @@ protected:
         other = new QLineEdit(window.get());
         layout->addWidget(grid);
         layout->addWidget(other);
-        QFont arial(QStringLiteral("Arial"));
+        QFont arial(kArialFamily);
         arial.setPointSize(8);
         grid->setFont(arial);
         grid->setTitleFont(arial);

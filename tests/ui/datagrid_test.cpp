@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <map>
+#include <set>
 
 #include "base/exceptions.h"
 
@@ -449,9 +450,10 @@ TEST_F(GridTest, drawHookSeesEveryShownCellWithHiddenColumnsCountedAndTheCellBac
     start();
     grid->setSelectedIndex(ColNetto);
     std::map<std::pair<int, int>, QColor> brushes;
-    grid->onDrawColumnCell = [&](QPainter &p, const QRect &r, int dataCol, const GridColumn &column, GridDrawState) {
+    grid->onDrawColumnCell = [&](QPainter &p, const QRect &r, int row, int dataCol, const GridColumn &column,
+                                 GridDrawState) {
         EXPECT_EQ(column.fieldName, grid->column(dataCol).fieldName);
-        const int row = grid->topRow() + (r.top() - grid->cellRect(grid->topRow(), dataCol).top()) / (grid->rowHeight() + 1);
+        EXPECT_EQ(r, grid->cellRect(row, dataCol)) << "row " << row << ", column " << dataCol;
         brushes[{row, dataCol}] = p.brush().color();
     };
     grid->viewport()->repaint();
@@ -467,6 +469,25 @@ TEST_F(GridTest, drawHookSeesEveryShownCellWithHiddenColumnsCountedAndTheCellBac
     grid->viewport()->repaint();
     EXPECT_EQ(brushes[std::make_pair(0, int(ColNetto))], grid->palette().color(QPalette::Base))
         << "without the focus the current cell is not highlighted";
+}
+
+TEST_F(GridTest, drawHookIsHandedEachCellsTableRowWhenTheRowsAreScrolled)
+{
+    for (int i = 0; i < 40; ++i)
+        store.addBooking(QStringLiteral("Buchung %1").arg(i), 1, 37742, 37742, 10000);
+    start();
+    journal->moveTo(39);
+    QApplication::processEvents();
+    ASSERT_GT(grid->topRow(), 0);
+    std::set<int> rows;
+    grid->onDrawColumnCell = [&](QPainter &, const QRect &r, int row, int dataCol, const GridColumn &, GridDrawState) {
+        EXPECT_EQ(r, grid->cellRect(row, dataCol)) << "row " << row << ", column " << dataCol;
+        rows.insert(row);
+    };
+    grid->viewport()->repaint();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(*rows.begin(), grid->topRow());
+    EXPECT_EQ(*rows.rbegin(), 39);
 }
 
 TEST_F(GridTest, selectedFieldIsTheCurrentColumnsFieldAndNoneWhileTheTableIsClosed)
@@ -544,7 +565,7 @@ TEST_F(GridTest, aFailingDrawHookIsReportedOnceAfterThePaintNotOncePerCell)
 {
     store.addBooking(QStringLiteral("Eins"), 1, 37742, 37742, 10000);
     start();
-    grid->onDrawColumnCell = [](QPainter &, const QRect &, int, const GridColumn &, GridDrawState) {
+    grid->onDrawColumnCell = [](QPainter &, const QRect &, int, int, const GridColumn &, GridDrawState) {
         throw EDatabaseError(QStringLiteral("Feld fehlt"));
     };
     grid->viewport()->repaint();
