@@ -1,7 +1,7 @@
 // What the user feels, against bare code doing the same work in the same run: the program's
 // start-up to the first month shown, a month step, the three reports of a year through their
-// menu commands until the last page is generated and the preview has painted, and the year's
-// booking list printed to a PDF. The bare sides (barejournal, barereports) read the same rows
+// menu commands until the last page is generated and the preview has painted, the time until
+// their first page is shown, and the year's booking list printed to a PDF. The bare sides (barejournal, barereports) read the same rows
 // with the SQLite API, format the same texts plainly and keep a report's pages as unlaid texts
 // with the program's band heights, painting page 1 only; the ratio table says under each line
 // what its bare side does, and each bare report's pages are checked against the program's.
@@ -29,9 +29,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <cstring>
@@ -409,6 +411,86 @@ void BM_InputTaxYear_BareMeasuring(benchmark::State &state)
     measureBare(state, InputTax, true);
 }
 BENCHMARK(BM_InputTaxYear_BareMeasuring)->Unit(benchmark::kMillisecond);
+
+// How long the user waits for page 1: from the menu command until the preview has painted its
+// first page, while the rest of the pages are still being generated behind it. The clock stops in
+// a zero timer set from that paint, so it takes in the paint itself and at most one more row.
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(PreviewControl *preview, QElapsedTimer &clock) : m_preview(preview), m_clock(clock)
+    {
+        m_preview->viewport()->installEventFilter(this);
+    }
+    ~FirstPaintWatch() override { m_preview->viewport()->removeEventFilter(this); }
+
+    std::optional<qint64> nanoseconds() const { return m_nanoseconds; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const PageStore *pages = m_preview->store();
+        if (!m_armed && event->type() == QEvent::Paint && pages && pages->pageCount() >= 1
+            && m_preview->PageNumber() == 1) {
+            m_armed = true;
+            QTimer::singleShot(0, this, [this] { m_nanoseconds = m_clock.nsecsElapsed(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    PreviewControl *m_preview;
+    QElapsedTimer &m_clock;
+    bool m_armed = false;
+    std::optional<qint64> m_nanoseconds;
+};
+
+void measureFirstPage(benchmark::State &state, const ReportCase &report)
+{
+    startProgram();
+    report.setPeriod();
+    ReportWindow *window = report.window();
+    double slowest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        FirstPaintWatch watch(window->QRPreview1, clock);
+        clock.start();
+        if (!runCommand(state, report))
+            break;
+        if (!watch.nanoseconds()) {
+            state.SkipWithError("the preview never painted page 1");
+            break;
+        }
+        const double seconds = double(*watch.nanoseconds()) / 1e9;
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+        window->close();
+        processEvents();
+    }
+    setMonth();
+    char line[200];
+    std::snprintf(line, sizeof line, "slowest of %lld: %10.3f ms", static_cast<long long>(state.iterations()),
+                  slowest * 1e3);
+    RatioReporter::extraLines()[std::string(report.name) + " first page shown"] = line;
+}
+
+void BM_BookingListYear_FirstPageShown(benchmark::State &state)
+{
+    measureFirstPage(state, BookingList);
+}
+BENCHMARK(BM_BookingListYear_FirstPageShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StatementYear_FirstPageShown(benchmark::State &state)
+{
+    measureFirstPage(state, Statement);
+}
+BENCHMARK(BM_StatementYear_FirstPageShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InputTaxYear_FirstPageShown(benchmark::State &state)
+{
+    measureFirstPage(state, InputTax);
+}
+BENCHMARK(BM_InputTaxYear_FirstPageShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Each report's memory: the peak during its second showing over the level before it, program
 // and bare, each in a process of its own.
