@@ -13,9 +13,9 @@ sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(100000 1000000)
 out="$(mktemp -d)"
 for n in "${sizes[@]}"; do
-  QD_BENCH_BOOKINGS="$n" build-release/bin/bench_data --benchmark_min_time=0.5s --benchmark_color=false \
+  QD_BENCH_BOOKINGS="$n" build-release/bin/bench_data --benchmark_min_time=0.5 --benchmark_color=false \
     | tee "$out/data-$n.txt"
-  QD_BENCH_BOOKINGS="$n" build-release/bin/bench_reports --benchmark_min_time=0.5s --benchmark_color=false \
+  QD_BENCH_BOOKINGS="$n" build-release/bin/bench_reports --benchmark_min_time=0.5 --benchmark_color=false \
     | tee "$out/reports-$n.txt"
 done
 build-release/bin/bench_printing --benchmark_color=false | tee "$out/printing.txt"
