@@ -1,4 +1,5 @@
-// Exact money arithmetic: sums that fail instead of wrapping, taxes rounded once to cents.
+// Exact money arithmetic: sums that fail instead of wrapping, taxes rounded once to cents, the
+// cent rounding and the texts, exact over the whole 64-bit count.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -11,6 +12,109 @@ namespace {
 
 constexpr qint64 Max = std::numeric_limits<qint64>::max();
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
+constexpr qint64 TwoToThe53 = qint64(1) << 53;
+
+} // namespace
+
+static void PrintTo(Money money, std::ostream *os) { *os << money.count() << " ten-thousandths"; }
+
+namespace {
+
+// --- the value type --------------------------------------------------------------------------
+
+TEST(MoneyValues, addAndSubtractExactlyBeyondWhatADoubleHolds)
+{
+    // Past 2^53 a double steps by 2: these sums would come out one off.
+    EXPECT_EQ((Money::fromCount(TwoToThe53) + Money::fromCount(1)).count(), TwoToThe53 + 1);
+    EXPECT_EQ((Money::fromCount(TwoToThe53 + 1) + Money::fromCount(TwoToThe53 + 1)).count(), 2 * TwoToThe53 + 2);
+    EXPECT_EQ((Money::fromCount(Max) - Money::fromCount(Max - 3)).count(), 3);
+    EXPECT_EQ((Money::fromCount(Min) + Money::fromCount(Max)).count(), -1);
+    EXPECT_EQ((-Money::fromCount(Max)).count(), Min + 1);
+    Money sum;
+    sum += Money::fromCount(Max - 1);
+    sum += Money::fromCount(1);
+    EXPECT_EQ(sum, Money::fromCount(Max));
+    EXPECT_LT(Money::fromCount(TwoToThe53), Money::fromCount(TwoToThe53 + 1));
+    EXPECT_EQ(Money::fromUnits(-12).count(), -120000);
+}
+
+TEST(MoneyValues, failBeyondTheCountAndKeepWhatTheyHeld)
+{
+    Money sum = Money::fromCount(Max);
+    EXPECT_THROW(sum += Money::fromCount(1), Exception);
+    EXPECT_EQ(sum.count(), Max);
+    Money low = Money::fromCount(Min);
+    EXPECT_THROW(low -= Money::fromCount(1), Exception);
+    EXPECT_EQ(low.count(), Min);
+    EXPECT_THROW(-Money::fromCount(Min), Exception);
+    EXPECT_THROW(Money::fromUnits(Max / 10000 + 1), Exception);
+    EXPECT_THROW(Money::fromUnits(Min / 10000 - 1), Exception);
+}
+
+struct CentCase
+{
+    const char *name;
+    qint64 count;
+    qint64 rounded;
+};
+void PrintTo(const CentCase &c, std::ostream *os) { *os << c.name; }
+
+class CentRounding : public ::testing::TestWithParam<CentCase>
+{
+};
+
+TEST_P(CentRounding, isHalfAwayFromZeroOnTheCountItself)
+{
+    EXPECT_EQ(Money::fromCount(GetParam().count).roundedToCents().count(), GetParam().rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CentRounding,
+    ::testing::Values(CentCase{"halfACentRoundsUp", 150, 200},
+                      CentCase{"justBelowHalf", 149, 100},
+                      CentCase{"negativeHalfRoundsDown", -150, -200},
+                      CentCase{"negativeJustBelowHalf", -149, -100},
+                      CentCase{"wholeCentsStay", 26700, 26700},
+                      CentCase{"beyondTwoToTheFiftyThree", TwoToThe53 + 1, 9007199254741000},      // …474,0993
+                      CentCase{"aHalfBeyondTwoToTheFiftyThree", TwoToThe53 + 58, 9007199254741100}, // …474,1050
+                      CentCase{"theLargestRoundsDown", Max, 9223372036854775800},
+                      CentCase{"theLargestTieStaysInRange", 9223372036854775750, 9223372036854775800},
+                      CentCase{"theSmallestRoundsUp", Min, -9223372036854775800},
+                      CentCase{"theSmallestTieStaysInRange", -9223372036854775750, -9223372036854775800}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct MoneyTextCase
+{
+    const char *name;
+    qint64 count;
+    const char *text;     // a report total's text; a field's display text is the same in German
+    const char *editText; // the cell editor's starting text
+};
+void PrintTo(const MoneyTextCase &c, std::ostream *os) { *os << c.name; }
+
+class MoneyValueTexts : public ::testing::TestWithParam<MoneyTextCase>
+{
+};
+
+TEST_P(MoneyValueTexts, showTheCountToTheLastDigit)
+{
+    const Money money = Money::fromCount(GetParam().count);
+    EXPECT_EQ(money.text(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(money.fieldText(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(money.editText(), QString::fromUtf8(GetParam().editText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MoneyValueTexts,
+    ::testing::Values(MoneyTextCase{"twoToTheFiftyThreePlusOne", TwoToThe53 + 1, "900.719.925.474,10 €", "900719925474,0993"},
+                      MoneyTextCase{"aBookingADoubleWouldShowACentLess", 1152921504606847100,
+                                    "115.292.150.460.684,71 €", "115292150460684,71"},
+                      MoneyTextCase{"theLargest", Max, "922.337.203.685.477,58 €", "922337203685477,5807"},
+                      MoneyTextCase{"theSmallest", Min, "-922.337.203.685.477,58 €", "-922337203685477,5808"},
+                      MoneyTextCase{"aNegativeTie", -26750, "-2,68 €", "-2,675"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- counts ----------------------------------------------------------------------------------
 
 TEST(MoneySums, addUpExactlyToTheLastTenThousandth)
 {
