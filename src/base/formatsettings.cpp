@@ -57,12 +57,97 @@ QString plainBlanks(QString text)
     return text;
 }
 
+// The locale's own pattern (sign, symbol, blanks) around a number of the given decimals, taken
+// from a probe of 1; nothing found when the probe's digits do not show in it.
+struct CurrencyPattern
+{
+    bool found = false;
+    QString before, after;
+};
+
+CurrencyPattern patternOf(const FormatSettings &f, bool minus, int decimals)
+{
+    const QString probeNumber = f.locale.toString(1.0, 'f', decimals);
+    const QString text = f.locale.toCurrencyString(minus ? -1.0 : 1.0, f.currencySymbol, decimals);
+    const qsizetype at = text.indexOf(probeNumber);
+    if (at < 0)
+        return {};
+    return {true, plainBlanks(text.left(at)), plainBlanks(text.mid(at + probeNumber.size()))};
+}
+
+// What the money and date texts of the settings in force are made of, worked out once: every
+// text is then put together from digits, with no locale call per text. Where the locale's
+// grouping is not the plain one of every three digits, its own formatting is kept.
+struct TextParts
+{
+    quint64 generation = 0; // of the settings they were worked out for
+    CurrencyPattern patterns[2][5]; // [minus][decimals]
+    QString decimalPoint;
+    QChar group;
+    bool plainGrouping = false;
+    bool dottedDayMonthYear = false; // the short date format is "dd.MM.yyyy"
+};
+
+QString groupedByLocale(const FormatSettings &f, quint64 value)
+{
+    return f.locale.toString(qulonglong(value));
+}
+
+QString groupedPlainly(quint64 value, QChar group)
+{
+    char digits[24];
+    const int count = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
+    QString text;
+    text.reserve(count + count / 3);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0)
+            text += group;
+        text += QLatin1Char(digits[i]);
+    }
+    return text;
+}
+
+// Counts the settings built, so that the parts follow a change of the settings.
+quint64 &settingsGeneration()
+{
+    static quint64 generation = 0;
+    return generation;
+}
+
+const TextParts &textParts()
+{
+    static TextParts parts;
+    const FormatSettings &f = Formats();
+    if (parts.generation == settingsGeneration())
+        return parts;
+    parts = TextParts();
+    parts.generation = settingsGeneration();
+    for (int minus = 0; minus < 2; ++minus)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            parts.patterns[minus][decimals] = patternOf(f, minus != 0, decimals);
+    parts.decimalPoint = f.locale.decimalPoint();
+    const QString group = f.locale.groupSeparator();
+    parts.plainGrouping = group.size() == 1;
+    if (parts.plainGrouping) {
+        parts.group = group.at(0);
+        for (quint64 probe : {quint64(0), quint64(7), quint64(1234), quint64(12345), quint64(123456),
+                              quint64(1234567), quint64(12345678901234567890ULL)})
+            parts.plainGrouping = parts.plainGrouping && groupedPlainly(probe, parts.group) == groupedByLocale(f, probe);
+        // The texts use a plain blank where the locale groups with a no-break space.
+        parts.group = plainBlanks(QString(parts.group)).at(0);
+    }
+    parts.dottedDayMonthYear = f.shortDateFormat == QLatin1String("dd.MM.yyyy")
+        && f.locale.toString(QDate(2003, 5, 1), f.shortDateFormat) == QLatin1String("01.05.2003");
+    return parts;
+}
+
 // The count rounded to `decimals` places (0 to 4), half away from zero, in the locale's
 // currency format. Worked on the magnitude as an unsigned count, so that even the most negative
 // count has its text.
 QString currencyText(qint64 tenThousandths, int decimals)
 {
     const FormatSettings &f = Formats();
+    const TextParts &parts = textParts();
     decimals = std::clamp(decimals, 0, 4);
     quint64 divisor = 1;
     for (int i = decimals; i < 4; ++i)
@@ -75,20 +160,25 @@ QString currencyText(qint64 tenThousandths, int decimals)
     quint64 scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
-    QString number = f.locale.toString(qulonglong(units / scale));
+    QString number = parts.plainGrouping ? groupedPlainly(units / scale, parts.group) : groupedByLocale(f, units / scale);
     if (decimals > 0)
-        number += f.locale.decimalPoint()
+        number += parts.decimalPoint
             + QString::number(qulonglong(units % scale)).rightJustified(decimals, QLatin1Char('0'));
-    // The locale's own pattern (sign, symbol, blanks) taken from a probe of 1 and put around
-    // the exact digits; a value that shows as zero has no sign ("0,00 €", never "-0,00 €").
+    // The locale's own pattern (sign, symbol, blanks) around the exact digits; a value that
+    // shows as zero has no sign ("0,00 €", never "-0,00 €").
     const bool minus = negative && units != 0;
-    const QString probeNumber = f.locale.toString(1.0, 'f', decimals);
-    QString text = f.locale.toCurrencyString(minus ? -1.0 : 1.0, f.currencySymbol, decimals);
-    const qsizetype at = text.indexOf(probeNumber);
-    if (at < 0)
+    const CurrencyPattern &pattern = parts.patterns[minus ? 1 : 0][decimals];
+    if (!pattern.found)
         return plainBlanks((minus ? QStringLiteral("-") : QString()) + number + QLatin1Char(' ') + f.currencySymbol);
-    text.replace(at, probeNumber.size(), number);
-    return plainBlanks(text);
+    return pattern.before + (parts.plainGrouping ? number : plainBlanks(number)) + pattern.after;
+}
+
+// A date as "dd.MM.yyyy" from its digits.
+QString dottedDate(const QDate &date)
+{
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day(), date.month(), date.year());
+    return QString::fromLatin1(text, length);
 }
 
 } // namespace
@@ -125,6 +215,7 @@ void InitFormats(const QLocale &requested)
     // Qt gives no currency digits; every currency the program meets has cents.
     settings->currencyDecimals = 2;
     current() = std::move(settings);
+    ++settingsGeneration();
 }
 
 void InitFormatsFromSystem()
@@ -135,7 +226,10 @@ void InitFormatsFromSystem()
 QString DateToStr(TDateTime value)
 {
     const FormatSettings &f = Formats();
-    return f.locale.toString(QDateFromDate(value), f.shortDateFormat);
+    const QDate date = QDateFromDate(value);
+    if (textParts().dottedDayMonthYear && date.isValid() && date.year() >= 1 && date.year() <= 9999)
+        return dottedDate(date);
+    return f.locale.toString(date, f.shortDateFormat);
 }
 
 QString TimeToStr(TDateTime dateTime)

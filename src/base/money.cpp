@@ -5,20 +5,16 @@
 
 #include <limits>
 
-namespace {
-
-[[noreturn]] void overflow()
+void MoneyOverflow()
 {
     throw Exception(QStringLiteral("Betragsüberlauf: die Summe ist zu groß, um genau dargestellt zu werden"));
 }
-
-} // namespace
 
 Money Money::fromUnits(qint64 units)
 {
     qint64 count;
     if (__builtin_mul_overflow(units, qint64(10000), &count))
-        overflow();
+        MoneyOverflow();
     return fromCount(count);
 }
 
@@ -27,7 +23,7 @@ Money &Money::operator+=(Money other)
     // A failed sum leaves the amount as it was.
     qint64 sum;
     if (__builtin_add_overflow(m_count, other.m_count, &sum))
-        overflow();
+        MoneyOverflow();
     m_count = sum;
     return *this;
 }
@@ -36,7 +32,7 @@ Money &Money::operator-=(Money other)
 {
     qint64 difference;
     if (__builtin_sub_overflow(m_count, other.m_count, &difference))
-        overflow();
+        MoneyOverflow();
     m_count = difference;
     return *this;
 }
@@ -68,7 +64,7 @@ Money Money::taxAt(qint32 percent) const
         ++cents;
     const __int128 tax = (product < 0 ? -cents : cents) * 100;
     if (tax > __int128(std::numeric_limits<qint64>::max()) || tax < __int128(std::numeric_limits<qint64>::min()))
-        overflow();
+        MoneyOverflow();
     return fromCount(qint64(tax));
 }
 
@@ -100,4 +96,9 @@ qint64 SubtractMoney(qint64 a, qint64 b)
 qint64 TaxAmount(qint64 net, qint32 percent)
 {
     return Money::fromCount(net).taxAt(percent).count();
+}
+
+qint64 CentAmount(qint64 tenThousandths)
+{
+    return Money::fromCount(tenThousandths).roundedToCents().count();
 }

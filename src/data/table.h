@@ -115,6 +115,19 @@ public:
     // exists.
     void refresh();
 
+    // Sums formed in the store, without reading the rows: for each value of groupField among
+    // the rows of the filter (when it is switched on), the sum of the currency field amountField
+    // with every amount first rounded to whole cents, half away from zero, as a report line
+    // shows it. The values come as the table's fields would hand them out (the empty value
+    // first, then ascending); the master link plays no part. Also on a closed table; needs the
+    // connection. A sum beyond the count's range fails as AddMoney does.
+    struct CentSum
+    {
+        QVariant group;
+        qint64 sum = 0; // ten-thousandths, whole cents
+    };
+    std::vector<CentSum> centSumsBy(const QString &groupField, const QString &amountField);
+
     // Master-detail link: "detail -> master", e.g. "ID -> ArtRechnung". The view holds the rows
     // whose detail field equals the master's current value and follows the master's moves.
     void setMasterSource(DataSource *master);

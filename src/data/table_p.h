@@ -180,6 +180,9 @@ struct Table::Private
 
     const StoredColumn *findColumn(const QString &name) const;
 
+    // Reads the declared columns of the table.
+    void readColumns();
+
     // Reads the declared columns and binds the fields to them (building them when none is declared).
     void bindFields();
 

@@ -54,7 +54,7 @@ const StoredColumn *Table::Private::findColumn(const QString &name) const
     return nullptr;
 }
 
-void Table::Private::bindFields()
+void Table::Private::readColumns()
 {
     columns.clear();
     SqlStatement info(db(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(q->m_tableName)));
@@ -69,7 +69,11 @@ void Table::Private::bindFields()
     if (columns.empty())
         fail(QStringLiteral("Die Tabelle \"%1\" ist in der Datenbank \"%2\" nicht vorhanden")
                  .arg(q->m_tableName, q->m_database->openedPath()));
+}
 
+void Table::Private::bindFields()
+{
+    readColumns();
     auto &fields = q->m_fields;
     const bool anyStored = std::any_of(fields.begin(), fields.end(), [](const std::unique_ptr<Field> &f) {
         return f->fieldKind() == FieldKind::Data;

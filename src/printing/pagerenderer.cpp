@@ -1,7 +1,5 @@
 #include "printing/pagerenderer.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -10,21 +8,10 @@
 #include <cmath>
 
 #include "printing/pagestore.h"
+#include "printing/textmeasure.h"
 
 namespace {
 constexpr double MmPerInch = 25.4;
-constexpr int MeasureDpi = 1200;
-
-const QImage &measureDevice()
-{
-    static const QImage image = [] {
-        QImage img(1, 1, QImage::Format_ARGB32);
-        img.setDotsPerMeterX(qRound(MeasureDpi / MmPerInch * 1000.0));
-        img.setDotsPerMeterY(qRound(MeasureDpi / MmPerInch * 1000.0));
-        return img;
-    }();
-    return image;
-}
 } // namespace
 
 void RenderPage(QPainter &painter, const Page &page, QSizeF paperMm, const QRectF &target)
@@ -52,8 +39,7 @@ void RenderPage(QPainter &painter, const Page &page, QSizeF paperMm, const QRect
 
 double TextWidthMm(const QFont &font, const QString &text)
 {
-    const QFontMetricsF metrics(font, &measureDevice());
-    return metrics.horizontalAdvance(text) / (MeasureDpi / MmPerInch);
+    return TextMeasure::of(font).widthMm(text);
 }
 
 QFont FontToFitWidth(QFont font, const QString &text, double widthMm, qreal smallestPt)
@@ -73,12 +59,66 @@ QFont FontToFitWidth(QFont font, const QString &text, double widthMm, qreal smal
     return font;
 }
 
+namespace {
+
+// Where the lines of a text wrapped at widthMm begin, and how long each is.
+std::vector<std::pair<int, int>> LineSpans(const QFont &font, const QString &text, double widthMm)
+{
+    QTextLayout layout(text, font, TextMeasure::device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<std::pair<int, int>> spans;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthMm * TextMeasure::PxPerMm);
+        spans.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return spans;
+}
+
+} // namespace
+
+OneLineFit FitOneLine(TextMeasure &designed, const QString &text, double widthMm, double heightMm)
+{
+    if (designed.fits(text, widthMm))
+        return {designed.font(), text};
+    const QFont smaller = FontToFitWidth(designed.font(), text, widthMm, SmallestReadablePt);
+    TextMeasure &measure = TextMeasure::of(smaller);
+    if (measure.widthMm(text) <= widthMm)
+        return {smaller, text};
+    // A tolerance of a hundredth: band heights are given to 1/100 mm.
+    const int room = std::max(1, int(std::floor((heightMm + 0.01) / measure.lineHeightMm())));
+    OneLineFit fit{smaller, QString(), 0, false};
+    const auto spans = room > 1 ? LineSpans(smaller, text, widthMm) : std::vector<std::pair<int, int>>{{0, int(text.size())}};
+    QStringList lines;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (int(lines.size()) == room - 1 && i + 1 < spans.size()) {
+            // The last line that fits takes what is left, cut at the box's edge.
+            lines << measure.elided(text.mid(spans[i].first).trimmed(), widthMm);
+            fit.cut = true;
+            break;
+        }
+        const QString line = text.mid(spans[i].first, spans[i].second).trimmed();
+        if (room == 1 || measure.widthMm(line) > widthMm) {
+            lines << measure.elided(line, widthMm);
+            fit.cut = true;
+        } else {
+            lines << line;
+        }
+    }
+    fit.lines = int(lines.size());
+    fit.text = lines.join(QLatin1Char('\n'));
+    return fit;
+}
+
 WrappedText WrapText(const QFont &font, const QString &text, double widthMm, double heightMm)
 {
-    constexpr double PxPerMm = MeasureDpi / MmPerInch;
+    constexpr double PxPerMm = TextMeasure::PxPerMm;
     QString laidOut = text;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font, const_cast<QImage *>(&measureDevice()));
+    QTextLayout layout(laidOut, font, TextMeasure::device());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -102,6 +142,5 @@ WrappedText WrapText(const QFont &font, const QString &text, double widthMm, dou
 
 double AscentMm(const QFont &font)
 {
-    const QFontMetricsF metrics(font, &measureDevice());
-    return metrics.ascent() / (MeasureDpi / MmPerInch);
+    return TextMeasure::of(font).ascentMm();
 }

@@ -8,6 +8,10 @@
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/reportdataset.h"
+#include "printing/textmeasure.h"
+
+#include <QHash>
+#include <unordered_map>
 
 namespace {
 constexpr double Epsilon = 1e-6; // band heights are given to 1/100 mm
@@ -94,8 +98,9 @@ private:
             QString text = OneLineText(control->text(m_context));
             if (text.isEmpty())
                 continue;
+            ControlLayout &layout = layoutOf(band, control.get());
             PageItem item;
-            item.font = control->font.value_or(m_report.font);
+            item.font = layout.measure->font();
             QRectF box = control->boxMm.translated(left, top);
             int flags = int(control->alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
             // Neighbours never touch: a one-line text wider than its room gets a smaller font,
@@ -103,18 +108,21 @@ private:
             if (!control->clip) {
                 flags |= Qt::TextDontClip;
                 if (control->autoSize)
-                    box.setWidth(TextWidthMm(item.font, text));
+                    box.setWidth(layout.measure->widthMm(text));
             } else if (control->autoSize || !control->wordWrap) {
                 const double room = control->autoSize ? m_report.bandWidthMm() - control->boxMm.left() : box.width();
-                const QFont designed = item.font;
-                item.font = FontToFitWidth(designed, text, room);
-                // A smaller font keeps the line's baseline, so that it reads as part of its row.
-                if (item.font.pointSizeF() < designed.pointSizeF())
-                    box.setTop(box.top() + AscentMm(designed) - AscentMm(item.font));
+                // Most texts fit their box as designed; the rest is worked out once per text.
+                if (!layout.measure->fits(text, room)) {
+                    placeFitted(layout, control->autoSize, text, box, flags, item, room, left, top);
+                    continue;
+                }
                 if (control->autoSize) {
-                    box.setWidth(std::min(TextWidthMm(item.font, text), room));
+                    box.setWidth(std::min(layout.measure->widthMm(text), room));
                     flags |= Qt::TextDontClip; // the measured width must not cut the last glyph
                 }
+            } else if (!text.contains(QLatin1Char('\n')) && layout.measure->fits(text, box.width())) {
+                // One line that fits needs no laying out: its wrap changes nothing.
+                flags |= Qt::TextWordWrap;
             } else {
                 const double room = std::min(box.height(), band->heightMm - control->boxMm.top());
                 const WrappedText wrapped = WrapText(item.font, text, box.width(), room);
@@ -132,6 +140,83 @@ private:
         }
     }
 
+    // What the generation keeps of a control: its font's measure, the room below its top, and
+    // the placing of the texts that did not fit their box as designed.
+    struct Fitted
+    {
+        QFont font;
+        QString text;
+        QRectF boxMm; // from the band's top-left corner
+        int flags = 0;
+    };
+    struct ControlLayout
+    {
+        TextMeasure *measure = nullptr;
+        double depthMm = 0; // from the box's top down to the next control below it or the band's edge
+        QHash<QString, Fitted> fitted;
+    };
+
+    ControlLayout &layoutOf(const Band *band, const ReportControl *control)
+    {
+        auto found = m_layouts.find(control);
+        if (found != m_layouts.end())
+            return found->second;
+        ControlLayout &layout = m_layouts[control];
+        layout.measure = &TextMeasure::of(control->font.value_or(m_report.font));
+        // A text may take more lines down to the next control that stands below it, or to the
+        // band's lower edge; never less than its own box.
+        const QRectF &box = control->boxMm;
+        double depth = band->heightMm - box.top();
+        for (const auto &other : band->controls) {
+            const QRectF &o = other->boxMm;
+            if (other.get() != control && o.top() > box.top() + 0.005 && o.left() < box.right() && box.left() < o.right())
+                depth = std::min(depth, o.top() - box.top());
+        }
+        layout.depthMm = std::max(depth, box.height());
+        return layout;
+    }
+
+    // A one-line text too wide for its room: smaller down to the smallest readable size, then
+    // on further lines where the band has room, the rest cut with "…".
+    void placeFitted(ControlLayout &layout, bool autoSize, const QString &text, const QRectF &designedBox, int flags,
+                     PageItem &item, double room, double left, double top)
+    {
+        constexpr qsizetype KeptTexts = 4096;
+        auto found = layout.fitted.constFind(text);
+        if (found == layout.fitted.constEnd()) {
+            const OneLineFit fit = FitOneLine(*layout.measure, text, room, layout.depthMm);
+            Fitted placed{fit.font, fit.text, designedBox.translated(-left, -top), flags};
+            if (fit.lines > 1) {
+                // Lines of the smallest size from the box's top, in the room below it.
+                placed.boxMm.setHeight(layout.depthMm);
+                if (autoSize)
+                    placed.boxMm.setWidth(room);
+            } else {
+                // A smaller font keeps the line's baseline, so that it reads as part of its row.
+                placed.boxMm.setTop(placed.boxMm.top() + layout.measure->ascentMm() - AscentMm(fit.font));
+                if (autoSize) {
+                    // As wide as the text, which must not lose its last glyph.
+                    placed.boxMm.setWidth(std::min(TextWidthMm(fit.font, fit.text), room));
+                    placed.flags |= Qt::TextDontClip;
+                }
+            }
+            if (layout.fitted.size() < KeptTexts)
+                found = layout.fitted.insert(text, placed);
+            else
+                return push(placed, left, top, item);
+        }
+        push(*found, left, top, item);
+    }
+
+    void push(const Fitted &placed, double left, double top, PageItem &item)
+    {
+        item.font = placed.font;
+        item.text = placed.text;
+        item.boxMm = placed.boxMm.translated(left, top);
+        item.flags = placed.flags;
+        m_current.items.push_back(std::move(item));
+    }
+
     Report &m_report;
     PageStore &m_store;
     Band *m_header = nullptr;
@@ -144,6 +229,7 @@ private:
     double m_y = 0.0;
     double m_contentTop = 0.0;
     double m_limit = 0.0;
+    std::unordered_map<const ReportControl *, ControlLayout> m_layouts;
 };
 
 Report::Report(QObject *parent) : QObject(parent)
@@ -214,6 +300,10 @@ void Report::generate(PageStore &store, Run &run)
         ~Unregister() { std::erase(runs, run); }
     } unregister{m_runs, &run};
 
+    struct ReleaseWidths
+    {
+        ~ReleaseWidths() { TextMeasure::releaseWidths(); }
+    } releaseWidths;
     Paginator pages(*this, store);
     ReportDataSet *data = DataSet;
     bool hasRows = false;

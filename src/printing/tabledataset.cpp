@@ -32,7 +32,22 @@ QString TableDataSet::displayText(const QString &fieldName) const
 {
     if (!isOpen() || m_table->eof())
         return QString();
-    return m_table->fieldByName(fieldName)->displayText();
+    return fieldNamed(fieldName)->displayText();
+}
+
+const Field *TableDataSet::fieldNamed(const QString &fieldName) const
+{
+    for (const KnownField &known : m_known) {
+        if (known.asked != fieldName)
+            continue;
+        if (known.index < m_table->fieldCount() && m_table->field(known.index)->fieldName() == known.name)
+            return m_table->field(known.index);
+        break;
+    }
+    const Field *field = m_table->fieldByName(fieldName);
+    std::erase_if(m_known, [&](const KnownField &known) { return known.asked == fieldName; });
+    m_known.push_back({fieldName, field->index(), field->fieldName()});
+    return field;
 }
 
 int TableDataSet::position() const

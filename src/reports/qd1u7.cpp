@@ -21,22 +21,6 @@ TPreviewForm2::TPreviewForm2(QWidget *parent) : ReportWindow(QStringLiteral("Quo
     setupReport();
 }
 
-namespace {
-
-// Any change of the bookings' rows (open, close, a new filter) makes the account sums stale.
-class BookingsChangedLink : public DataLink
-{
-public:
-    explicit BookingsChangedLink(bool &valid) : m_valid(valid) {}
-    void activeChanged() override { m_valid = false; }
-    void dataSetChanged() override { m_valid = false; }
-
-private:
-    bool &m_valid;
-};
-
-} // namespace
-
 void TPreviewForm2::setupData()
 {
     KTArt1.setTableName(QStringLiteral("Art"));
@@ -48,8 +32,6 @@ void TPreviewForm2::setupData()
     KTArt1.onCalcFields = [this](Table &dataSet) { KTArt1CalcFields(dataSet); };
     KTRechnungen1.setTableName(QStringLiteral("Rechnungen"));
     KTRechnungen1.setReadOnly(true);
-    m_bookingsLink = std::make_unique<BookingsChangedLink>(m_accountSumsValid);
-    m_bookingsLink->setDataSource(&m_bookingsSource);
 }
 
 void TPreviewForm2::BindTables(Database *database)
@@ -114,22 +96,20 @@ void TPreviewForm2::setupReport()
 
 void TPreviewForm2::ReportShowSteps()
 {
-    // Every account, whatever the account selector shows; the period by payment date. Set on the
-    // closed table, the filter makes the open read the period's rows only, not the whole table
-    // first; the rows are the same as after opening and filtering.
+    // Every account, whatever the account selector shows; the period by payment date. The
+    // bookings table holds the selection, and the store sums its rows by account: only the sums
+    // come into memory, never the period's bookings themselves.
     const QString filter = QStringLiteral("[Zahlungseingang]>=") + DayNumberText(PeriodFrom)
         + QStringLiteral(" and [Zahlungseingang]<=") + DayNumberText(PeriodTo);
-    if (KTRechnungen1.active()) {
-        KTRechnungen1.applyFilter(filter);
-    } else {
-        KTRechnungen1.setFilter(filter);
-        KTRechnungen1.setFiltered(true);
-        KTRechnungen1.open();
-    }
-    KTArt1.open();
-    KTRechnungen1.first();
+    KTRechnungen1.applyFilter(filter);
     QRLabel1->caption = TitleText;
     ComputeTotals();
+    // The account lines take their sums as they are read.
+    if (KTArt1.active())
+        KTArt1.refresh();
+    else
+        KTArt1.open();
+    AddUnlistedLines();
     QRLabel7->caption = MoneyText(SumIn);
     QRLabel8->caption = MoneyText(SumOut);
     QRLabel12->caption = MoneyText(Profit);
@@ -138,13 +118,35 @@ void TPreviewForm2::ReportShowSteps()
 void TPreviewForm2::ComputeTotals()
 {
     SumIn = SumOut = Profit = 0;
+    m_accountSums.clear();
+    m_withoutAccount.reset();
     m_unlistedLines.clear();
-    if (!KTRechnungen1.active())
-        return;
+    // One grouped query; each booking counts at the cents its grid cell shows, so the account
+    // lines, the totals and the profit add up as printed.
     MoneySum in, out;
-    std::map<qint32, qint64> deleted; // in key order
-    MoneySum withoutAccount;
-    bool anyWithoutAccount = false;
+    for (const Table::CentSum &group :
+         KTRechnungen1.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto"))) {
+        // A booking without an account counts as expenditure, like one of a deleted account.
+        if (!group.group.isValid()) {
+            m_withoutAccount = group.sum;
+            out.add(group.sum);
+            continue;
+        }
+        const qint32 account = group.group.toInt();
+        m_accountSums[account] = group.sum;
+        if (account == EinnahmenKontoID)
+            in.add(group.sum);
+        else
+            out.add(group.sum);
+    }
+    SumIn = in.value();
+    SumOut = out.value();
+    Profit = SubtractMoney(SumIn, SumOut);
+}
+
+void TPreviewForm2::AddUnlistedLines()
+{
+    m_unlistedLines.clear();
     std::set<qint32> listed;
     if (KTArt1.active()) {
         const int idField = KTArt1.fieldByName(QStringLiteral("ID"))->index();
@@ -152,69 +154,25 @@ void TPreviewForm2::ComputeTotals()
         for (int row = 0; row < accounts; ++row)
             listed.insert(KTArt1.valueAt(row, idField).toInt());
     }
-    const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
-    const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
-    const int rows = KTRechnungen1.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        const QVariant account = KTRechnungen1.valueAt(row, accountField);
-        const qint64 amount = CurrencyCount(KTRechnungen1.valueAt(row, amountField));
-        // A booking without an account counts as expenditure, like one of a deleted account.
-        const bool known = account.isValid() && !account.isNull();
-        if (known && account.toInt() == EinnahmenKontoID)
-            in.add(amount);
-        else
-            out.add(amount);
-        if (!known) {
-            withoutAccount.add(amount);
-            anyWithoutAccount = true;
-        } else if (!listed.count(account.toInt())) {
-            deleted[account.toInt()] = AddMoney(deleted[account.toInt()], amount);
-        }
-    }
-    SumIn = in.value();
-    SumOut = out.value();
-    Profit = SubtractMoney(SumIn, SumOut);
-
     const QString zero = CurrencyFieldText(qint64(0));
-    for (const auto &[key, sum] : deleted) {
+    for (const auto &[key, sum] : std::map<qint32, qint64>(m_accountSums.begin(), m_accountSums.end())) {
+        if (listed.count(key))
+            continue;
         const QString name = QStringLiteral("Konto %1 (gelöscht)").arg(key);
         if (key == EinnahmenKontoID)
             m_unlistedLines.addRow({name, CurrencyFieldText(sum), zero});
         else
             m_unlistedLines.addRow({name, zero, CurrencyFieldText(sum)});
     }
-    if (anyWithoutAccount)
-        m_unlistedLines.addRow({QStringLiteral("ohne Konto"), zero, CurrencyFieldText(withoutAccount.value())});
-}
-
-const std::unordered_map<qint32, qint64> &TPreviewForm2::accountSums()
-{
-    if (m_accountSumsValid)
-        return m_accountSums;
-    // One pass over the bookings as they are filtered now.
-    m_accountSums.clear();
-    if (KTRechnungen1.active()) {
-        const int accountField = KTRechnungen1.fieldByName(QStringLiteral("ArtRechnung"))->index();
-        const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
-        const int rows = KTRechnungen1.recordCount();
-        for (int row = 0; row < rows; ++row) {
-            const QVariant account = KTRechnungen1.valueAt(row, accountField);
-            if (!account.isValid() || account.isNull())
-                continue;
-            qint64 &sum = m_accountSums[account.toInt()];
-            sum = AddMoney(sum, CurrencyCount(KTRechnungen1.valueAt(row, amountField)));
-        }
-    }
-    m_accountSumsValid = true;
-    return m_accountSums;
+    if (m_withoutAccount)
+        m_unlistedLines.addRow({QStringLiteral("ohne Konto"), zero, CurrencyFieldText(*m_withoutAccount)});
 }
 
 void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
 {
     const qint32 id = DataSet.fieldByName(QStringLiteral("ID"))->asInteger();
-    const auto &sums = accountSums();
-    const auto found = sums.find(id);
-    const qint64 s = found != sums.end() ? found->second : 0;
+    const auto found = m_accountSums.find(id);
+    const qint64 s = found != m_accountSums.end() ? found->second : 0;
     Field *sumIn = DataSet.fieldByName(QStringLiteral("CAL_SumIn"));
     Field *sumOut = DataSet.fieldByName(QStringLiteral("CAL_SumOut"));
     if (id == EinnahmenKontoID) {

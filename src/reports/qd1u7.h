@@ -5,10 +5,9 @@
 
 #include <QString>
 #include <QWidget>
-#include <memory>
+#include <optional>
 #include <unordered_map>
 
-#include "data/datasource.h"
 #include "data/table.h"
 #include "printing/chaineddataset.h"
 #include "printing/memorydataset.h"
@@ -29,7 +28,7 @@ public:
     Field *KTArt1Art = nullptr;
     Field *KTArt1CAL_SumIn = nullptr;
     Field *KTArt1CAL_SumOut = nullptr;
-    Table KTRechnungen1;      // the period's bookings, for the sums only
+    Table KTRechnungen1;      // the selection of the period's bookings, summed in the store
 
     // The labels the show steps fill: the title, the two totals and the profit.
     ReportLabel *QRLabel1 = nullptr;
@@ -43,7 +42,7 @@ public:
     qint64 SumOut = 0;        // all other bookings of the period
     QString TitleText;        // written by the menu command
 
-    // The totals, and the lines of the bookings that stand on no account of the table.
+    // The per-account sums and the totals of the selection, from the store.
     void ComputeTotals();
     void KTArt1CalcFields(Table &DataSet);
 
@@ -56,19 +55,17 @@ protected:
 private:
     void setupData();
     void setupReport();
-    // The exact sum of every account's bookings, from one pass over the bookings.
-    const std::unordered_map<qint32, qint64> &accountSums();
+    // The lines of the deleted accounts that still have bookings, and of the bookings without
+    // an account, after the accounts' lines.
+    void AddUnlistedLines();
 
     TableDataSet m_artData{&KTArt1};
     // After the accounts: a line for each deleted account that still has bookings, and one for
     // the bookings without an account, so that the lines add up to the totals.
     MemoryDataSet m_unlistedLines{{QStringLiteral("Art"), QStringLiteral("CAL_SumIn"), QStringLiteral("CAL_SumOut")}};
     ChainedDataSet m_lines{&m_artData, &m_unlistedLines};
-    // Tells the window when the bookings' rows change, so that the account sums are formed again.
-    DataSource m_bookingsSource{&KTRechnungen1};
-    std::unique_ptr<DataLink> m_bookingsLink;
-    std::unordered_map<qint32, qint64> m_accountSums;
-    bool m_accountSumsValid = false;
+    std::unordered_map<qint32, qint64> m_accountSums; // by account key, whole cents
+    std::optional<qint64> m_withoutAccount;           // set when a booking has no account
 };
 
 extern TPreviewForm2 *PreviewForm2;

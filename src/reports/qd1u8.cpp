@@ -268,10 +268,12 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
         const QVariant account = KTrechnungen2.valueAt(row, accountField);
         const QVariant amount = KTrechnungen2.valueAt(row, amountField);
         const bool known = account.isValid() && !account.isNull();
+        // At the cents its line shows, so that the printed lines add up to the printed totals.
+        const qint64 cents = CentAmount(CurrencyCount(amount));
         if (known && account.toInt() == 1)
-            in.add(CurrencyCount(amount));
+            in.add(cents);
         else
-            out.add(CurrencyCount(amount));
+            out.add(cents);
         if (known && listed.count(account.toInt()))
             continue;
         UnlistedGroup *group;

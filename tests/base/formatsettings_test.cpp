@@ -126,4 +126,46 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{"TieCarriesIntoAHundredBillion", 999999999999950, "100.000.000.000,00 €"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The texts are put together from digits; they must read as the locale itself writes them, in
+// every locale, the German one and those that group or place the sign otherwise.
+struct LocaleCase
+{
+    const char *name;
+    QLocale::Language language;
+    QLocale::Territory territory;
+};
+void PrintTo(const LocaleCase &c, std::ostream *os) { *os << c.name; }
+
+class LocaleTexts : public GermanFormats, public ::testing::WithParamInterface<LocaleCase>
+{
+};
+
+TEST_P(LocaleTexts, readAsTheLocaleWritesThem)
+{
+    const QLocale locale(GetParam().language, GetParam().territory);
+    InitFormats(locale);
+    const FormatSettings &f = Formats();
+    auto plain = [](QString text) { return text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' ')); };
+    // Amounts whose cents a double holds exactly enough for the locale's own formatting.
+    for (qint64 cents : {qint64(0), qint64(1), qint64(-1), qint64(99), qint64(123450), qint64(-123456),
+                         qint64(100000000), qint64(123456789012), qint64(-98765432101)}) {
+        const QString expected = plain(locale.toCurrencyString(double(cents) / 100.0, f.currencySymbol, 2));
+        EXPECT_EQ(MoneyText(cents * 100), expected) << cents;
+        EXPECT_EQ(CurrencyFieldText(cents * 100), expected) << cents;
+    }
+    for (const QDate &date : {QDate(2003, 5, 1), QDate(1999, 12, 31), QDate(1900, 1, 1), QDate(2026, 11, 9)})
+        EXPECT_EQ(DateToStr(DateFromQDate(date)), locale.toString(date, f.shortDateFormat));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocaleTexts,
+    ::testing::Values(LocaleCase{"germanGermany", QLocale::German, QLocale::Germany},
+                      LocaleCase{"germanSwitzerland", QLocale::German, QLocale::Switzerland},
+                      LocaleCase{"englishUnitedStates", QLocale::English, QLocale::UnitedStates},
+                      LocaleCase{"frenchFrance", QLocale::French, QLocale::France},
+                      LocaleCase{"spanishSpain", QLocale::Spanish, QLocale::Spain},
+                      LocaleCase{"hindiIndia", QLocale::Hindi, QLocale::India},
+                      LocaleCase{"dutchNetherlands", QLocale::Dutch, QLocale::Netherlands}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -51,38 +51,6 @@ TEST(MoneyValues, failBeyondTheCountAndKeepWhatTheyHeld)
     EXPECT_THROW(Money::fromUnits(Min / 10000 - 1), Exception);
 }
 
-struct CentCase
-{
-    const char *name;
-    qint64 count;
-    qint64 rounded;
-};
-void PrintTo(const CentCase &c, std::ostream *os) { *os << c.name; }
-
-class CentRounding : public ::testing::TestWithParam<CentCase>
-{
-};
-
-TEST_P(CentRounding, isHalfAwayFromZeroOnTheCountItself)
-{
-    EXPECT_EQ(Money::fromCount(GetParam().count).roundedToCents().count(), GetParam().rounded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , CentRounding,
-    ::testing::Values(CentCase{"halfACentRoundsUp", 150, 200},
-                      CentCase{"justBelowHalf", 149, 100},
-                      CentCase{"negativeHalfRoundsDown", -150, -200},
-                      CentCase{"negativeJustBelowHalf", -149, -100},
-                      CentCase{"wholeCentsStay", 26700, 26700},
-                      CentCase{"beyondTwoToTheFiftyThree", TwoToThe53 + 1, 9007199254741000},      // …474,0993
-                      CentCase{"aHalfBeyondTwoToTheFiftyThree", TwoToThe53 + 58, 9007199254741100}, // …474,1050
-                      CentCase{"theLargestRoundsDown", Max, 9223372036854775800},
-                      CentCase{"theLargestTieStaysInRange", 9223372036854775750, 9223372036854775800},
-                      CentCase{"theSmallestRoundsUp", Min, -9223372036854775800},
-                      CentCase{"theSmallestTieStaysInRange", -9223372036854775750, -9223372036854775800}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 struct MoneyTextCase
 {
     const char *name;
@@ -173,5 +141,44 @@ TEST(TaxAmounts, aTaxBeyondTheCountFails)
 {
     EXPECT_THROW(TaxAmount(Max, 200), Exception);
 }
+
+struct CentCase
+{
+    const char *name;
+    qint64 amount;
+    qint64 cents; // still in ten-thousandths
+};
+void PrintTo(const CentCase &c, std::ostream *os) { *os << c.name; }
+
+class CentAmounts : public ::testing::TestWithParam<CentCase>
+{
+};
+
+TEST_P(CentAmounts, roundToWholeCentsHalfAwayFromZero)
+{
+    EXPECT_EQ(Money::fromCount(GetParam().amount).roundedToCents().count(), GetParam().cents);
+    EXPECT_EQ(CentAmount(GetParam().amount), GetParam().cents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentAmounts,
+    ::testing::Values(CentCase{"wholeCentsStay", 1234500, 1234500},
+                      CentCase{"halfACentRoundsUp", 26750, 26800},            // 2,675
+                      CentCase{"halfOfOneCentRoundsUp", 50, 100},             // 0,005
+                      CentCase{"justBelowHalfACent", 49, 0},
+                      CentCase{"aNetFromAGrossRoundsDown", 84034, 84000},     // 8,4034
+                      CentCase{"negativeHalfRoundsDown", -26750, -26800},
+                      CentCase{"negativeHalfOfOneCent", -50, -100},
+                      CentCase{"negativeJustBelowHalf", -49, 0},
+                      CentCase{"negativeFraction", -84034, -84000},
+                      CentCase{"largestCount", Max, Max - 7},
+                      CentCase{"smallestCount", Min, Min + 8},
+                      CentCase{"oneAndAHalfCentsRoundUp", 150, 200},
+                      CentCase{"negativeOneAndAHalfCents", -150, -200},
+                      CentCase{"beyondTwoToTheFiftyThree", TwoToThe53 + 1, 9007199254741000},      // …474,0993
+                      CentCase{"aHalfBeyondTwoToTheFiftyThree", TwoToThe53 + 58, 9007199254741100}, // …474,1050
+                      CentCase{"theLargestTieStaysInRange", 9223372036854775750, 9223372036854775800},
+                      CentCase{"theSmallestTieStaysInRange", -9223372036854775750, -9223372036854775800}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "printing/pagerenderer.h"
+#include "printing/textmeasure.h"
 #include "reportbuilders.h"
 
 TEST(ReportControls, anAutoSizedLabelTakesTheWidthOfItsTextAndAFixedOneKeepsItsBox)
@@ -177,3 +178,68 @@ TEST(ReportControls, wrapTextCountsTheLinesThatFitAndAlwaysKeepsTheFirst)
     EXPECT_EQ(WrapText(font, text, 30, 9).fitting, 2);
     EXPECT_EQ(WrapText(font, text, 30, 1).fitting, 1);
 }
+
+// ---- the smallest readable size ----------------------------------------------------------------
+
+struct SmallestCase
+{
+    const char *name;
+    QString text;
+    double boxHeight;
+    double bandHeight;
+    double neighbourBelow; // top of a control under the text in the band; 0 for none
+    int lines;
+    bool cut;
+};
+void PrintTo(const SmallestCase &c, std::ostream *os) { *os << c.name; }
+
+class OneLineTextsAtTheSmallestSize : public ::testing::TestWithParam<SmallestCase>
+{
+};
+
+TEST_P(OneLineTextsAtTheSmallestSize, takeFurtherLinesWhereTheRowHasRoomAndAreCutWithAnEllipsisBeyond)
+{
+    const SmallestCase &c = GetParam();
+    constexpr double Width = 30.0;
+    Report report;
+    Band *band = report.addBand(BandKind::Title, c.bandHeight);
+    ReportLabel *label = band->addLabel(c.text, QRectF(20, 0, Width, c.boxHeight));
+    label->wordWrap = false;
+    if (c.neighbourBelow > 0)
+        band->addLabel(QStringLiteral("darunter"), QRectF(0, c.neighbourBelow, 100, 4));
+    PageStore store;
+    report.generate(store);
+    const PageItem &item = store.page(1).items.at(0);
+    EXPECT_EQ(item.font.pointSizeF(), SmallestReadablePt);
+    const QStringList lines = item.text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), c.lines) << item.text.toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(TextWidthMm(item.font, line), Width) << line.toStdString();
+    EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut) << item.text.toStdString();
+    // What is printed is the text's beginning, broken between lines only.
+    const QString printed = QString(item.text).remove(QChar(0x2026)).remove(QLatin1Char('\n'));
+    EXPECT_TRUE(QString(c.text).remove(QLatin1Char(' ')).startsWith(QString(printed).remove(QLatin1Char(' '))));
+    // The lines stay in the row and above the control below.
+    const double top = report.marginsMm.top();
+    EXPECT_LE(item.boxMm.bottom(), top + (c.neighbourBelow > 0 ? c.neighbourBelow : c.bandHeight) + 1e-9);
+    EXPECT_GE(item.boxMm.top(), top - 1e-9);
+    EXPECT_LE(lines.size() * TextMeasure::of(item.font).lineHeightMm(), item.boxMm.height() + 0.01);
+    EXPECT_FALSE(item.flags & Qt::TextDontClip);
+}
+
+const QString FiftyW(50, QLatin1Char('W'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneLineTextsAtTheSmallestSize,
+    ::testing::Values(
+        // A row of 5.29 mm holds two lines of 6 pt: 15 W fit a line of 30 mm.
+        SmallestCase{"twoLinesInARowThatHoldsThem", QString(25, QLatin1Char('W')), 5.29, 5.29, 0, 2, false},
+        SmallestCase{"theSecondLineCutWhenTwoDoNotHoldIt", FiftyW, 5.29, 5.29, 0, 2, true},
+        SmallestCase{"wordsBreakBetweenThem", QStringLiteral("Geringwertige Wirtschaftsgüter Fremdleistungen"), 4.5,
+                     6.09, 0, 2, false},
+        // A box lower than its band may take the band's room below it...
+        SmallestCase{"theBandsRoomBelowALowBox", FiftyW, 2.5, 10.0, 0, 4, false},
+        // ...but not the room of a control under it, nor more than the band.
+        SmallestCase{"notIntoTheControlBelow", FiftyW, 2.5, 10.0, 5.0, 2, true},
+        SmallestCase{"oneLineCutWhenTheRowHoldsOnlyOne", FiftyW, 4.0, 4.0, 0, 1, true}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -227,7 +227,7 @@ class BookingListTotal : public BookingListReport, public ::testing::WithParamIn
 {
 };
 
-TEST_P(BookingListTotal, theTotalIsTheExactSumOfTheStoredAmounts)
+TEST_P(BookingListTotal, theTotalIsTheExactSumOfThePrintedAmounts)
 {
     for (size_t i = 0; i < GetParam().amounts.size(); ++i)
         store.addBooking(QStringLiteral("Buchung %1").arg(i + 1), 1, May1, May1 + double(i % 28),
@@ -248,8 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"smallAdditionsToALargeTotalKeepTheirCents",
                   {1000000000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
                   "Summe: 100.000,10 €"},
-        // Tenths of a cent add up before the one rounding of the total's text.
-        TotalCase{"fractionsOfACentAddUpBeforeTheTotalIsRounded", {15, 15, 15, 15, 15, 15, 15, 15, 15, 15}, "Summe: 0,02 €"},
+        // Each line shows 0,00 €: the total is the sum of what the lines show.
+        TotalCase{"fractionsOfACentCountAsTheCentsTheirLinesShow", {15, 15, 15, 15, 15, 15, 15, 15, 15, 15}, "Summe: 0,00 €"},
+        // 2,675 + 0,005 + 8,4034 (a net from 10,00 gross) print as 2,68 + 0,01 + 8,40.
+        TotalCase{"halfCentsRoundUpOnEachLine", {26750, 50, 84034}, "Summe: 11,09 €"},
+        TotalCase{"negativeHalfCentsRoundDownOnEachLine", {-26750, -50, -84034}, "Summe: -11,09 €"},
+        TotalCase{"aRefundCancelsItsBookingAsPrinted", {26750, -26750, 50, -50}, "Summe: 0,00 €"},
         TotalCase{"largestAmountsOfTheColumn", {9999999999900, 9999999999900}, "Summe: 1.999.999.999,98 €"},
         TotalCase{"negativeAmounts", {-250000, 100000}, "Summe: -15,00 €"}),
     [](const auto &info) { return std::string(info.param.name); });

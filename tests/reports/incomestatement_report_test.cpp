@@ -179,7 +179,8 @@ TEST_F(IncomeStatementReport, bookingsOfADeletedAccountOrWithoutAccountHaveLines
     EXPECT_EQ(line(5), (QStringList{QStringLiteral("ohne Konto"), QStringLiteral("0,00 €"), QStringLiteral("300,00 €")}));
     EXPECT_EQ(TextsOnLine(page1(), summaryTop(6) + 1.06).mid(1),
               (QStringList{QStringLiteral("1.000,00 €"), QStringLiteral("551,00 €")}));
-    EXPECT_EQ(PreviewForm2->SumOut, qint64(500000 + 2000000 + 5 + 10000 + 3000000));
+    // The 0,0005 of account 17 prints as no cent and counts as none.
+    EXPECT_EQ(PreviewForm2->SumOut, qint64(500000 + 2000000 + 10000 + 3000000));
     EXPECT_EQ(profitText(), QStringLiteral("449,00 €"));
 }
 

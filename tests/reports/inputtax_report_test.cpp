@@ -282,7 +282,8 @@ TEST_F(InputTaxFixture, bookingsOfAVanishedAccountOrWithoutAccountStandInGroupsO
     store.exec(QStringLiteral("INSERT INTO Rechnungen (Fima, Rechnungsdatum, Zahlungseingang, "
                               "\"Rechnungsbetrag Netto\", netto) VALUES ('Ohne', 37742, 37745, 30000, 0)"));
     open();
-    EXPECT_EQ(window.SumOut, qint64(150005));
+    // 0,0005 prints as 0,00 € on its line and counts so.
+    EXPECT_EQ(window.SumOut, qint64(150000));
     EXPECT_EQ(window.QRLabel12->caption, QStringLiteral("15,00 €"));
     const QStringList texts = allTexts();
     const int deleted = int(texts.indexOf(QStringLiteral("Konto 99 (gelöscht)")));

@@ -19,6 +19,7 @@
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"
 #include "printing/report.h"
+#include "printing/textmeasure.h"
 #include "reports/previewframe.h"
 #include "reports/qd1u4.h"
 #include "reports/qd1u7.h"
@@ -81,17 +82,13 @@ protected:
         ASSERT_EQ(PeriodFrom, EncodeDate(2026, 1, 1));
         ASSERT_EQ(PeriodTo, EncodeDate(2026, 12, 31));
     }
+    // The store's own sum of the amounts as their lines print them: each rounded to whole
+    // cents, half away from zero.
     qint64 sum(const QString &where) const
     {
-        return store.query(QStringLiteral("SELECT coalesce(SUM(\"Rechnungsbetrag Netto\"), 0) FROM Rechnungen WHERE ")
-                           + where).at(0).at(0).toLongLong();
-    }
-    // The bookings' amounts each rounded to the cent, half away from zero, as a line shows one,
-    // summed.
-    qint64 centSum(const QString &where) const
-    {
-        return store.query(QStringLiteral("SELECT coalesce(SUM((\"Rechnungsbetrag Netto\" + CASE WHEN "
-                                          "\"Rechnungsbetrag Netto\" < 0 THEN -50 ELSE 50 END) / 100 * 100), 0) "
+        return store.query(QStringLiteral("SELECT coalesce(SUM(CASE WHEN \"Rechnungsbetrag Netto\" >= 0 "
+                                          "THEN (\"Rechnungsbetrag Netto\" + 50) / 100 "
+                                          "ELSE (\"Rechnungsbetrag Netto\" - 50) / 100 END), 0) * 100 "
                                           "FROM Rechnungen WHERE ")
                            + where).at(0).at(0).toLongLong();
     }
@@ -104,6 +101,9 @@ protected:
         command->trigger();
         ProcessEvents();
     }
+    // Every report of the month, the booking list of one account and of all: each text readable
+    // in its box (the list of all accounts stays in its window).
+    void expectEveryReportReadable(int accountPosition);
 };
 
 // One printed figure: where it stands and what it reads as.
@@ -143,17 +143,6 @@ qint64 PrintedFigure(const QString &text, const QString &caption = QString())
     return StrToCurrency(text.mid(caption.size()));
 }
 
-// Lines rounded to the cent one by one and a total rounded once from the exact sum differ by at
-// most half a cent per line.
-::testing::AssertionResult AddUpWithinTheirRounding(qint64 lines, qint64 total, size_t lineCount)
-{
-    const qint64 difference = lines > total ? lines - total : total - lines;
-    if (difference * 2 <= qint64(lineCount) * 100)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << lineCount << " lines add up to " << MoneyText(lines).toStdString()
-                                         << ", the printed total is " << MoneyText(total).toStdString();
-}
-
 // Where a text really stands: its measured width placed in its box by the alignment.
 struct Extent
 {
@@ -172,13 +161,22 @@ Extent InkOf(const PageItem &item)
     return {box.left(), box.left() + width};
 }
 
-// No text leaves its box (unless it is meant to run on) or touches a neighbour on its line.
-::testing::AssertionResult NeighboursNeverTouch(const PageStore &pages)
+// Every text is readable where it stands: no font below the smallest readable size, no text
+// out of its box (unless it is meant to run on), no more lines than its box holds, and none
+// touching a neighbour on its line.
+::testing::AssertionResult TextsStayReadableInTheirBoxes(const PageStore &pages)
 {
     for (int p = 1; p <= pages.pageCount(); ++p) {
         const Page &page = pages.page(p);
         for (size_t i = 0; i < page.items.size(); ++i) {
             const PageItem &a = page.items[i];
+            if (a.font.pointSizeF() < SmallestReadablePt)
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' in "
+                                                     << a.font.pointSizeF() << " pt";
+            const qsizetype lines = a.text.count(QLatin1Char('\n')) + 1;
+            if (lines > 1 && lines * TextMeasure::of(a.font).lineHeightMm() > a.boxMm.height() + 0.01)
+                return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString()
+                                                     << "' has more lines than its box holds";
             const Extent ink = InkOf(a);
             if (!(a.flags & Qt::TextDontClip) && (ink.left < a.boxMm.left() - 0.01 || ink.right > a.boxMm.right() + 0.01))
                 return ::testing::AssertionFailure() << "page " << p << ": '" << a.text.toStdString() << "' leaves its box";
@@ -196,6 +194,25 @@ Extent InkOf(const PageItem &item)
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void RealSizeReports::expectEveryReportReadable(int accountPosition)
+{
+    MainForm->ComboBox1->setCurrentIndex(accountPosition);
+    emit MainForm->ComboBox1->activated(accountPosition);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store())) << "the account's list";
+    trigger(MainForm->EARechnung1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store())) << "the statement";
+    trigger(MainForm->Monat1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store())) << "the input tax";
+    trigger(MainForm->Deckblatt1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm4->QRPreview1->store())) << "the cover sheet";
+    MainForm->ComboBox1->setCurrentIndex(0);
+    emit MainForm->ComboBox1->activated(0);
+    trigger(MainForm->Rechnugen1);
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm1->QRPreview1->store())) << "the list of all accounts";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 QString PdfText(const QString &path)
@@ -220,22 +237,21 @@ TEST_F(RealSizeReports, aYearOfTenThousandBookingsListsTheExactSumOfItsLines)
     const QString total = QStringLiteral("Summe: ") + MoneyText(exact);
     EXPECT_EQ(PreviewForm1->QRLabel9->caption, total);
     EXPECT_TRUE(pages.pageTexts(pages.pageCount()).contains(total));
-    EXPECT_TRUE(NeighboursNeverTouch(pages));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(pages));
     // Every booking has its line, and every line shows its booking's amount to the cent: what
     // the amount column printed adds up to the store's sum of those cents, and to the printed
     // total up to the rounding of the amounts with fractions of a cent.
     const std::vector<Figure> lines = PrintedColumn(pages, 10.0 + 159.0, 20.0);
     ASSERT_EQ(lines.size(), size_t(10000));
     const qint64 printed = SumOf(lines);
-    EXPECT_EQ(printed, centSum(QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387")));
+    EXPECT_EQ(printed, sum(QStringLiteral("Zahlungseingang >= 46023 AND Zahlungseingang <= 46387")));
     const Page &last = pages.page(pages.pageCount());
     const auto printedTotal = std::find_if(last.items.begin(), last.items.end(), [](const PageItem &item) {
         return item.text.startsWith(QStringLiteral("Summe: "));
     });
     ASSERT_NE(printedTotal, last.items.end());
     EXPECT_EQ(PrintedFigure(printedTotal->text, QStringLiteral("Summe: ")), PrintedFigure(MoneyText(exact)));
-    EXPECT_TRUE(AddUpWithinTheirRounding(printed, PrintedFigure(printedTotal->text, QStringLiteral("Summe: ")),
-                                         size_t(count(QStringLiteral("\"Rechnungsbetrag Netto\" % 100 <> 0")))));
+    EXPECT_EQ(printed, PrintedFigure(printedTotal->text, QStringLiteral("Summe: ")));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("jahr.pdf"));
@@ -282,7 +298,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
               CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung = 17"))));
     EXPECT_EQ(lineOf(QStringLiteral("ohne Konto")).value(2),
               CurrencyFieldText(sum(year + QStringLiteral(" AND ArtRechnung IS NULL"))));
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm2->QRPreview1->store()));
     // What the two columns printed: the account lines above the sums' line, and the sums on it.
     {
         const PageStore &statement = *PreviewForm2->QRPreview1->store();
@@ -297,7 +313,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
             ASSERT_EQ(lines.size(), size_t(6)) << "four accounts, the deleted one and the bookings without one";
             ASSERT_EQ(sums.size(), size_t(1));
             EXPECT_EQ(sums[0].amount, PrintedFigure(MoneyText(expected)));
-            EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(lines), sums[0].amount, lines.size()));
+            EXPECT_EQ(SumOf(lines), sums[0].amount);
         }
     }
 
@@ -318,7 +334,7 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
     EXPECT_EQ(PreviewForm3->QRLabel13->caption, MoneyText(tax(taxedIncome)));
     EXPECT_EQ(PreviewForm3->QRLabel14->caption, MoneyText(tax(taxedExpenditure)));
     EXPECT_EQ(PreviewForm3->QRLabel15->caption, MoneyText(tax(taxedIncome) - tax(taxedExpenditure)));
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
+    EXPECT_TRUE(TextsStayReadableInTheirBoxes(*PreviewForm3->QRPreview1->store()));
     // Every booking subject to the tax has its line in its account's group, showing its amount
     // to the cent: the income group's lines and the others' add up to the store's sums of those
     // cents, and to the printed sums up to the rounding of the amounts with fractions of a cent.
@@ -340,17 +356,15 @@ TEST_F(RealSizeReports, aYearOfAboutThreeHundredThousandOfIncomeGivesTheExactSum
         const QString taxedOther = subject + QStringLiteral(" AND (ArtRechnung IS NULL OR ArtRechnung <> 1)");
         ASSERT_EQ(qint64(incomeLines.size()), count(taxedIncome));
         ASSERT_EQ(qint64(otherLines.size()), count(taxedOther));
-        EXPECT_EQ(SumOf(incomeLines), centSum(taxedIncome));
-        EXPECT_EQ(SumOf(otherLines), centSum(taxedOther));
+        EXPECT_EQ(SumOf(incomeLines), sum(taxedIncome));
+        EXPECT_EQ(SumOf(otherLines), sum(taxedOther));
         const QStringList texts = statement.pageTexts(statement.pageCount());
         const auto printedAfter = [&](const QString &caption) {
             const qsizetype at = texts.indexOf(caption);
             return at >= 0 && at + 1 < texts.size() ? PrintedFigure(texts.at(at + 1)) : qint64(-1);
         };
-        EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(incomeLines), printedAfter(QStringLiteral("Summe Einnahmen: ")),
-                                             incomeLines.size()));
-        EXPECT_TRUE(AddUpWithinTheirRounding(SumOf(otherLines), printedAfter(QStringLiteral("Summe Ausgaben:")),
-                                             otherLines.size()));
+        EXPECT_EQ(SumOf(incomeLines), printedAfter(QStringLiteral("Summe Einnahmen: ")));
+        EXPECT_EQ(SumOf(otherLines), printedAfter(QStringLiteral("Summe Ausgaben:")));
     }
 }
 
@@ -364,25 +378,7 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
     store.addBooking(QStringLiteral("Anlage 2"), 2, day, day, 9999999999900);
     store.exec(QStringLiteral("UPDATE Stammdaten SET Firmenname = 'Eine Firma mit einem Namen von fünfzig Zeichen GmbH'"));
     start(QDate(2026, 12, 15));
-    MainForm->ComboBox1->setCurrentIndex(2);
-    emit MainForm->ComboBox1->activated(2);
-    trigger(MainForm->Rechnugen1);
-    const QString title = QStringLiteral("Quorvadin Buchungsliste ") + LongAccount
-        + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
-    const PageStore *list = PreviewForm1->QRPreview1->store();
-    ASSERT_NE(ItemWithText(list->page(1), title), nullptr);
-    EXPECT_TRUE(NeighboursNeverTouch(*list));
-    MainForm->ComboBox1->setCurrentIndex(0);
-    emit MainForm->ComboBox1->activated(0);
-    trigger(MainForm->Rechnugen1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm1->QRPreview1->store()));
-    trigger(MainForm->EARechnung1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm2->QRPreview1->store()));
-    trigger(MainForm->Monat1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm3->QRPreview1->store()));
-    trigger(MainForm->Deckblatt1);
-    EXPECT_TRUE(NeighboursNeverTouch(*PreviewForm4->QRPreview1->store()));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    expectEveryReportReadable(2);
 
     // On paper the whole title, period included, stands on page 1.
     QTemporaryDir dir;
@@ -390,9 +386,62 @@ TEST_F(RealSizeReports, theLargestAmountsAndALongAccountNameStayInsideTheirColum
     MainForm->ComboBox1->setCurrentIndex(2);
     emit MainForm->ComboBox1->activated(2);
     trigger(MainForm->Rechnugen1);
+    const QString title = QStringLiteral("Quorvadin Buchungsliste ") + LongAccount
+        + QStringLiteral(", Zahlungsdatum 01.12.2026 - 31.12.2026");
+    ASSERT_NE(ItemWithText(PreviewForm1->QRPreview1->store()->page(1), title), nullptr);
     PreviewForm1->QuickRep1->PrinterSettings.OutputFileName = pdf;
     PreviewForm1->Frame->SpeedButton10->click();
     const QString text = PdfText(pdf).simplified();
     EXPECT_TRUE(text.contains(title)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("999.999.999,99 €")));
+}
+
+TEST_F(RealSizeReports, fiftyWideLettersInEveryTextFieldStayReadableAndInsideTheirBoxes)
+{
+    const QString wide = QString(50, QLatin1Char('W'));
+    const QString words = QStringLiteral("Wäschewaschmaschinen Wartung Werkstatt Wohnwagen W");
+    ASSERT_EQ(words.size(), 50);
+    store.exec(QStringLiteral("UPDATE Art SET Art = '%1' WHERE ID = 1").arg(wide));
+    store.addAccount(words);
+    store.addAccount(wide);
+    const double day = EncodeDate(2026, 12, 1);
+    store.addBooking(wide, 1, day, day, 9999999999900);
+    store.addBooking(wide, 2, day, day, -9999999999900);
+    store.addBooking(words, 3, day, day, 12345);
+    QStringList fields;
+    for (const char *field : {"Firmenname", "Branche", "Strasse", "Hausnummer", "PLZ", "Ort", "Finanzamt",
+                              "Steuernummer", "Rechtsform", "Betriebsgegenstand", "Gewinnermittlung"})
+        fields << QStringLiteral("%1 = '%2'").arg(QLatin1String(field), wide);
+    store.exec(QStringLiteral("UPDATE Stammdaten SET ") + fields.join(QStringLiteral(", ")));
+    start(QDate(2026, 12, 15));
+    expectEveryReportReadable(3); // the account of fifty W, in the list's title too
+    const PageStore &list = *PreviewForm1->QRPreview1->store();
+
+    // In the list's 30 mm account column the name takes two lines of 6 pt, the rest cut at the
+    // column's edge; the 80 mm text column holds all fifty letters on two lines.
+    std::vector<const PageItem *> accountCells, textCells;
+    const PageItem *wordsCell = nullptr;
+    for (const PageItem &item : list.page(1).items) {
+        if (qAbs(item.boxMm.left() - 91.0) < 0.01 && item.text.startsWith(QStringLiteral("WW")))
+            accountCells.push_back(&item);
+        if (qAbs(item.boxMm.left() - 91.0) < 0.01 && item.text.startsWith(QStringLiteral("Wä")))
+            wordsCell = &item;
+        if (qAbs(item.boxMm.left() - 10.0) < 0.01 && item.text.startsWith(QStringLiteral("WW")))
+            textCells.push_back(&item);
+    }
+    ASSERT_EQ(accountCells.size(), size_t(2)); // the income account and the other one of fifty W
+    for (const PageItem *cell : accountCells) {
+        const QStringList lines = cell->text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << cell->text.toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << cell->text.toStdString();
+        EXPECT_TRUE(wide.startsWith(lines[0] + lines[1].chopped(1)));
+        EXPECT_DOUBLE_EQ(cell->font.pointSizeF(), SmallestReadablePt);
+    }
+    // A name of words breaks between them.
+    ASSERT_NE(wordsCell, nullptr);
+    EXPECT_TRUE(wordsCell->text.startsWith(QStringLiteral("Wäschewaschmaschinen\n"))) << wordsCell->text.toStdString();
+    EXPECT_EQ(wordsCell->text.count(QLatin1Char('\n')), 1);
+    ASSERT_EQ(textCells.size(), size_t(2));
+    for (const PageItem *cell : textCells)
+        EXPECT_EQ(QString(cell->text).remove(QLatin1Char('\n')), wide);
 }

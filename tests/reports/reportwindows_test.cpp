@@ -444,3 +444,27 @@ TEST(ReportWindows, aWindowKeepsThePlaceTheUserGaveItWhenShownAgain)
     EXPECT_EQ(window.size(), QSize(800, 600));
     EXPECT_EQ(window.pos(), QPoint(40, 30));
 }
+
+TEST_F(BookingListFixture, theStatementHasTheStoreSumItsBookingsAndReadsNoneOfThem)
+{
+    addBookings(150);
+    EinnahmenKontoID = 1; // as the program's start-up sets it
+    TPreviewForm2 statement;
+    statement.setDatabase(&db);
+    statement.TitleText = QStringLiteral("Quorvadin E/A-Rechnung");
+    StatementLog log(db.handle());
+    statement.show();
+    statement.RunPreview();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(statement.SumIn, qint64(10000) * 150 * 151 / 2);
+    int grouped = 0;
+    for (const QString &sql : log.statements) {
+        if (!sql.contains(QStringLiteral("FROM \"Rechnungen\"")))
+            continue;
+        EXPECT_TRUE(sql.contains(QStringLiteral("GROUP BY"))) << "reads bookings: " << sql.toStdString();
+        ++grouped;
+    }
+    EXPECT_EQ(grouped, 1);
+    statement.close();
+    EinnahmenKontoID = 0;
+}

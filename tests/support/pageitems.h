@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "printing/pagestore.h"
@@ -83,4 +85,29 @@ inline ::testing::AssertionResult IsPlacedAt(const PageItem *item, const Placeme
         << "x" << box.height() << " font " << item->font.family().toStdString() << " "
         << item->font.pointSizeF() << (item->font.bold() ? " bold" : "") << " align "
         << int(item->flags & Qt::AlignHorizontal_Mask);
+}
+
+// The count of ten-thousandths that a German money text with two decimals shows
+// ("-1.234,56 €"); nothing for any other text.
+inline std::optional<qint64> PrintedMoney(const QString &text)
+{
+    static const QRegularExpression money(QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*),(\\d\\d) €$"));
+    const QRegularExpressionMatch m = money.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 cents = QString(m.captured(2)).remove(QLatin1Char('.')).toLongLong() * 100 + m.captured(3).toLongLong();
+    return (m.captured(1).isEmpty() ? cents : -cents) * 100;
+}
+
+// The money texts of the items whose box starts at leftMm (within 0.01 mm), over all pages, as
+// counts of ten-thousandths, in placing order.
+inline std::vector<qint64> PrintedMoneyInColumn(const PageStore &store, double leftMm)
+{
+    std::vector<qint64> amounts;
+    for (int p = 1; p <= store.pageCount(); ++p)
+        for (const PageItem &item : store.page(p).items)
+            if (qAbs(item.boxMm.left() - leftMm) < 0.01)
+                if (const auto amount = PrintedMoney(item.text))
+                    amounts.push_back(*amount);
+    return amounts;
 }
