@@ -82,23 +82,3 @@ QString Money::editText() const
 {
     return CurrencyEditText(m_count);
 }
-
-qint64 AddMoney(qint64 a, qint64 b)
-{
-    return (Money::fromCount(a) + Money::fromCount(b)).count();
-}
-
-qint64 SubtractMoney(qint64 a, qint64 b)
-{
-    return (Money::fromCount(a) - Money::fromCount(b)).count();
-}
-
-qint64 TaxAmount(qint64 net, qint32 percent)
-{
-    return Money::fromCount(net).taxAt(percent).count();
-}
-
-qint64 CentAmount(qint64 tenThousandths)
-{
-    return Money::fromCount(tenThousandths).roundedToCents().count();
-}

@@ -120,11 +120,11 @@ public:
     // with every amount first rounded to whole cents, half away from zero, as a report line
     // shows it. The values come as the table's fields would hand them out (the empty value
     // first, then ascending); the master link plays no part. Also on a closed table; needs the
-    // connection. A sum beyond the count's range fails as AddMoney does.
+    // connection. A sum beyond the count's range fails as Money's sums do.
     struct CentSum
     {
         QVariant group;
-        qint64 sum = 0; // ten-thousandths, whole cents
+        Money sum; // whole cents
     };
     std::vector<CentSum> centSumsBy(const QString &groupField, const QString &amountField);
 

@@ -400,7 +400,7 @@ void TMainForm::LoadSettings()
         UstSatz = ini.readInteger(QStringLiteral("sys"), QStringLiteral("ustsatz"), 20);
         UstRate = float(UstSatz) / 100.0f;
     }
-    EinnahmenKontoID = 1;
+    EinnahmenKontoID = IncomeAccountKey;
 
     if (qdDb1.connected())
         qdDb1.close();

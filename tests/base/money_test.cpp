@@ -86,24 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoneySums, addUpExactlyToTheLastTenThousandth)
 {
-    MoneySum sum;
-    sum.add(1310720100);
+    Money sum;
+    sum += Money::fromCount(1310720100);
     for (int i = 0; i < 1000; ++i)
-        sum.add(1);
-    EXPECT_EQ(sum.value(), 1310721100);
-    EXPECT_EQ(AddMoney(Max - 1, 1), Max);
-    EXPECT_EQ(SubtractMoney(Min + 1, 1), Min);
+        sum += Money::fromCount(1);
+    EXPECT_EQ(sum.count(), 1310721100);
+    EXPECT_EQ((Money::fromCount(Max - 1) + Money::fromCount(1)).count(), Max);
+    EXPECT_EQ((Money::fromCount(Min + 1) - Money::fromCount(1)).count(), Min);
 }
 
 TEST(MoneySums, failInsteadOfWrappingRound)
 {
-    EXPECT_THROW(AddMoney(Max, 1), Exception);
-    EXPECT_THROW(AddMoney(Min, -1), Exception);
-    EXPECT_THROW(SubtractMoney(Min, 1), Exception);
-    MoneySum sum;
-    sum.add(Max);
-    EXPECT_THROW(sum.add(1), Exception);
-    EXPECT_EQ(sum.value(), Max); // the sum so far is kept
+    EXPECT_THROW(Money::fromCount(Max) + Money::fromCount(1), Exception);
+    EXPECT_THROW(Money::fromCount(Min) + Money::fromCount(-1), Exception);
+    EXPECT_THROW(Money::fromCount(Min) - Money::fromCount(1), Exception);
+    Money sum;
+    sum += Money::fromCount(Max);
+    EXPECT_THROW(sum += Money::fromCount(1), Exception);
+    EXPECT_EQ(sum.count(), Max); // the sum so far is kept
 }
 
 struct TaxCase
@@ -121,7 +121,7 @@ class TaxAmounts : public ::testing::TestWithParam<TaxCase>
 
 TEST_P(TaxAmounts, areRoundedOnceToWholeCentsHalfAwayFromZero)
 {
-    EXPECT_EQ(TaxAmount(GetParam().net, GetParam().percent), GetParam().tax);
+    EXPECT_EQ(Money::fromCount(GetParam().net).taxAt(GetParam().percent).count(), GetParam().tax);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TaxAmounts, aTaxBeyondTheCountFails)
 {
-    EXPECT_THROW(TaxAmount(Max, 200), Exception);
+    EXPECT_THROW(Money::fromCount(Max).taxAt(200), Exception);
 }
 
 struct CentCase
@@ -157,7 +157,6 @@ class CentAmounts : public ::testing::TestWithParam<CentCase>
 TEST_P(CentAmounts, roundToWholeCentsHalfAwayFromZero)
 {
     EXPECT_EQ(Money::fromCount(GetParam().amount).roundedToCents().count(), GetParam().cents);
-    EXPECT_EQ(CentAmount(GetParam().amount), GetParam().cents);
 }
 
 INSTANTIATE_TEST_SUITE_P(
