@@ -157,7 +157,9 @@ bool tryStrToCurrency(const QString &input, qint64 &result)
     const bool roundUp = fractionDigits.size() > 4 && fractionDigits.at(4) >= QLatin1Char('5');
     fractionDigits = fractionDigits.left(4).leftJustified(4, QLatin1Char('0'));
 
-    constexpr quint64 maxMagnitude = quint64(std::numeric_limits<qint64>::max());
+    // A negative amount reaches one further than a positive one: the most negative count, the
+    // text a field shows of it, reads back.
+    const quint64 maxMagnitude = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
     quint64 magnitude = 0;
     for (QChar c : std::as_const(integerDigits) + fractionDigits) {
         const quint64 digit = c.unicode() - '0';
@@ -170,7 +172,7 @@ bool tryStrToCurrency(const QString &input, qint64 &result)
             return false;
         ++magnitude;
     }
-    result = negative ? -qint64(magnitude) : qint64(magnitude);
+    result = negative ? qint64(quint64(0) - magnitude) : qint64(magnitude);
     return true;
 }
 

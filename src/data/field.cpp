@@ -2,7 +2,8 @@
 //
 // In a row a value is held in its stored form: String QString, Integer and AutoInc int, Float and
 // Date double, Currency qlonglong ten-thousandths, Boolean bool, empty as a null QVariant.
-// value() hands a currency out as a double; asCurrency() reads the exact count.
+// value() hands a currency out as the program's floating value; every other reading of a
+// currency (asCurrency, the texts, asString, asInteger) works on the exact count.
 #include "data/field.h"
 
 #include "base/convert.h"
@@ -25,6 +26,28 @@ QLocale plainLocale()
 qint64 currencyFromDouble(double value)
 {
     return qint64(std::llround(value * 10000.0));
+}
+
+// The count rounded to whole currency units, half away from zero.
+qint64 wholeUnits(qint64 tenThousandths)
+{
+    const qint64 units = tenThousandths / 10000;
+    const qint64 rest = tenThousandths % 10000;
+    return rest >= 5000 ? units + 1 : rest <= -5000 ? units - 1 : units;
+}
+
+// The amount as a plain number: no grouping, no symbol, as many decimals as it has ("12,5").
+QString plainCurrencyText(qint64 tenThousandths)
+{
+    QString text = CurrencyEditText(tenThousandths);
+    const QString point = Formats().locale.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
 }
 
 bool isIntegral(const QVariant &value)
@@ -121,7 +144,7 @@ static QVariant storedForm(const Field &field, const QVariant &value)
         if (value.typeId() == QMetaType::QString)
             return QVariant(qlonglong(StrToCurrency(value.toString())));
         if (isIntegral(value))
-            return QVariant(qlonglong(value.toLongLong() * 10000));
+            return QVariant(qlonglong(Money::fromUnits(value.toLongLong()).count()));
         const double d = value.toDouble(&ok);
         if (!ok)
             break;
@@ -143,7 +166,11 @@ static QVariant storedForm(const Field &field, const QVariant &value)
 
 QVariant Field::value() const
 {
-    const QVariant stored = m_table->currentValue(this);
+    return valueOfStored(m_table->currentValue(this));
+}
+
+QVariant Field::valueOfStored(const QVariant &stored) const
+{
     if (m_type == FieldType::Currency && stored.isValid() && m_kind != FieldKind::Lookup)
         return QVariant(stored.toLongLong() / 10000.0);
     return stored;
@@ -177,7 +204,7 @@ QString Field::asString() const
     case FieldType::Float:
         return QString::number(stored.toDouble());
     case FieldType::Currency:
-        return plainLocale().toString(stored.toLongLong() / 10000.0, 'g', 15);
+        return plainCurrencyText(stored.toLongLong());
     case FieldType::Date:
         return DateToStr(stored.toDouble());
     case FieldType::Boolean:
@@ -203,7 +230,7 @@ qint32 Field::asInteger() const
     case FieldType::String:
         return StrToInt(stored.toString());
     case FieldType::Currency:
-        return qint32(std::llround(stored.toLongLong() / 10000.0));
+        return qint32(wholeUnits(stored.toLongLong()));
     case FieldType::Float:
         return qint32(std::llround(stored.toDouble()));
     case FieldType::Date:
@@ -295,21 +322,26 @@ void Field::setAsDateTime(TDateTime value)
 
 qint64 Field::asCurrency() const
 {
-    const QVariant stored = m_table->currentValue(this);
+    return currencyOfStored(m_table->currentValue(this)).count();
+}
+
+Money Field::currencyOfStored(const QVariant &stored) const
+{
     if (!stored.isValid())
-        return 0;
+        return Money();
     switch (m_type) {
     case FieldType::Currency:
-        return stored.toLongLong();
+        return Money::fromCount(stored.toLongLong());
     case FieldType::String:
-        return StrToCurrency(stored.toString());
+        return Money::fromCount(StrToCurrency(stored.toString()));
     case FieldType::Float:
     case FieldType::Date:
-        return currencyFromDouble(stored.toDouble());
+        // A floating value is a binary fraction by its nature: its nearest count.
+        return Money::fromCount(currencyFromDouble(stored.toDouble()));
     case FieldType::Boolean:
-        return stored.toBool() ? 10000 : 0;
+        return Money::fromUnits(stored.toBool() ? 1 : 0);
     default:
-        return stored.toLongLong() * 10000;
+        return Money::fromUnits(stored.toLongLong());
     }
 }
 
@@ -323,7 +355,14 @@ void Field::setAsCurrency(qint64 value)
 
 QString Field::displayText() const
 {
-    return displayTextOf(value());
+    return displayTextOfStored(m_table->currentValue(this));
+}
+
+QString Field::displayTextOfStored(const QVariant &stored) const
+{
+    if (m_type == FieldType::Currency && m_kind != FieldKind::Lookup)
+        return stored.isValid() ? CurrencyFieldText(stored.toLongLong()) : QString();
+    return displayTextOf(stored);
 }
 
 QString Field::displayTextOf(const QVariant &value) const
@@ -339,8 +378,9 @@ QString Field::displayTextOf(const QVariant &value) const
     case FieldType::Float:
         return QString::number(value.toDouble());
     case FieldType::Currency:
-        // A currency value comes as a double of the count / 10000 (or as the count itself); the
-        // count is recovered exactly from the double, so the text rounds the stored cents.
+        // A currency value comes as value() hands it out, a double of the count / 10000 (exact
+        // below 2^53 ten-thousandths), or as the count itself. The field's and the grid's own
+        // texts start from the stored count (displayText, Table::displayTextAt).
         return CurrencyFieldText(isIntegral(value) ? qint64(value.toLongLong()) : currencyFromDouble(value.toDouble()));
     case FieldType::Date:
         return DateToStr(value.toDouble());
@@ -352,12 +392,12 @@ QString Field::displayTextOf(const QVariant &value) const
 
 QString Field::editText() const
 {
-    const QVariant v = value();
-    if (!v.isValid())
+    const QVariant stored = m_table->currentValue(this);
+    if (!stored.isValid())
         return QString();
-    if (m_type == FieldType::Currency)
-        return CurrencyEditText(isIntegral(v) ? qint64(v.toLongLong()) : currencyFromDouble(v.toDouble()));
-    return displayTextOf(v);
+    if (m_type == FieldType::Currency && m_kind != FieldKind::Lookup)
+        return CurrencyEditText(stored.toLongLong());
+    return displayTextOf(stored);
 }
 
 void Field::setText(const QString &text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include "base/datetime.h"
+#include "base/money.h"
 
 class Table;
 
@@ -12,7 +13,7 @@ enum class FieldType {
     String,    // TEXT, cut to size() characters on write
     Integer,   // 32-bit signed
     Float,     // REAL
-    Currency,  // INTEGER count of ten-thousandths; read as double
+    Currency,  // INTEGER count of ten-thousandths; read exactly as Money, value() as double
     Date,      // REAL day count
     Boolean,   // 0/1
 };
@@ -38,6 +39,9 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
 
     // Value in the current row; an empty view or NULL gives the empty value (null QVariant).
+    // A currency comes as the program's floating value (count / 10000), as a variant of the
+    // program carries it: exact below 2^53 ten-thousandths only. Sums and texts read the exact
+    // count (asCurrency(), Table::currencyAt(), displayText()).
     QVariant value() const;
     // Writing puts the table into edit mode when it is browsing (like an assignment in a grid).
     void setValue(const QVariant &value);
@@ -56,6 +60,7 @@ public:
     void setAsDateTime(TDateTime value);
     qint64 asCurrency() const;        // ten-thousandths
     void setAsCurrency(qint64 value);
+    Money asMoney() const { return Money::fromCount(asCurrency()); }
 
     // The text a grid cell or a report line shows: dates in the short date format, currency in
     // the currency field text, booleans "True"/"False"... (see displayTextOf).
@@ -75,6 +80,12 @@ public:
 
 private:
     friend class Table;
+    // The readings of a value in its stored form, shared by the current row and Table's reads
+    // of any row.
+    QVariant valueOfStored(const QVariant &stored) const;
+    Money currencyOfStored(const QVariant &stored) const;
+    QString displayTextOfStored(const QVariant &stored) const;
+
     Table *m_table;
     QString m_name;
     FieldType m_type;

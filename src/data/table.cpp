@@ -651,25 +651,40 @@ Field *Table::fieldByName(const QString &name) const
 
 QVariant Table::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= int(d->rows.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+    if (fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
     const Field *field = m_fields[size_t(fieldIndex)].get();
-    if (field->fieldKind() == FieldKind::Lookup)
-        return d->lookupValue(field, row);
-    const QVariant &stored = d->rows[size_t(row)].values[size_t(fieldIndex)];
-    if (field->dataType() == FieldType::Currency && stored.isValid())
-        return QVariant(stored.toLongLong() / 10000.0);
-    return stored;
+    return field->valueOfStored(storedAt(row, field));
 }
 
-QVariant Table::currentValue(const Field *field) const
+Money Table::currencyAt(int row, int fieldIndex) const
 {
-    const int row = d->currentRow();
+    if (fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return Money();
+    const Field *field = m_fields[size_t(fieldIndex)].get();
+    return field->currencyOfStored(storedAt(row, field));
+}
+
+QString Table::displayTextAt(int row, int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return QString();
+    const Field *field = m_fields[size_t(fieldIndex)].get();
+    return field->displayTextOfStored(storedAt(row, field));
+}
+
+QVariant Table::storedAt(int row, const Field *field) const
+{
     if (row < 0 || row >= int(d->rows.size()) || field->index() < 0)
         return QVariant();
     if (field->fieldKind() == FieldKind::Lookup)
         return d->lookupValue(field, row);
     return d->rows[size_t(row)].values[size_t(field->index())];
+}
+
+QVariant Table::currentValue(const Field *field) const
+{
+    return storedAt(d->currentRow(), field);
 }
 
 void Table::setCurrentValue(Field *field, const QVariant &value)

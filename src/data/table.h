@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/money.h"
 #include "data/field.h"
 
 class Database;
@@ -71,8 +72,16 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int index) const { return m_fields[size_t(index)].get(); }
 
-    // The value of a field in any row of the view (for painting a grid or walking a report).
+    // The value of a field in any row of the view, as Field::value() hands it out (a currency
+    // as the program's floating value).
     QVariant valueAt(int row, int fieldIndex) const;
+    // The amount of a field in any row of the view, exactly: a currency field's stored count
+    // itself, with no binary fraction in between. The empty value reads as zero; a field of
+    // another type converts as Field::asCurrency() does. A report sums what this reads.
+    Money currencyAt(int row, int fieldIndex) const;
+    // The text a grid cell shows for a field in any row of the view: Field::displayText() as
+    // it reads on that row, a currency from its stored count.
+    QString displayTextAt(int row, int fieldIndex) const;
 
     // Editing. edit() on an empty view inserts; insert() opens a new row at the current place,
     // append() at the end. Both run BeforeInsert (may veto with EAbort) and AfterInsert.
@@ -111,11 +120,11 @@ public:
     // with every amount first rounded to whole cents, half away from zero, as a report line
     // shows it. The values come as the table's fields would hand them out (the empty value
     // first, then ascending); the master link plays no part. Also on a closed table; needs the
-    // connection. A sum beyond the count's range fails as AddMoney does.
+    // connection. A sum beyond the count's range fails as Money's sums do.
     struct CentSum
     {
         QVariant group;
-        qint64 sum = 0; // ten-thousandths, whole cents
+        Money sum; // whole cents
     };
     std::vector<CentSum> centSumsBy(const QString &groupField, const QString &amountField);
 
@@ -148,6 +157,8 @@ private:
     friend class Database;
     struct Private;
     QVariant currentValue(const Field *field) const;
+    // The stored form of a field's value in a row (a lookup's result as it hands it out).
+    QVariant storedAt(int row, const Field *field) const;
     void setCurrentValue(Field *field, const QVariant &value);
 
     Database *m_database = nullptr;

@@ -184,6 +184,8 @@ QVariant Table::Private::lookupValue(const Field *field, int row)
         }
     }
     const QVariant result = cache.results.value(key.toLongLong());
+    // A lookup field is a text field: a currency result comes as the program's floating value,
+    // as Field::value() hands it out.
     if (sourceResult->dataType() == FieldType::Currency && result.isValid())
         return QVariant(result.toLongLong() / 10000.0);
     return result;

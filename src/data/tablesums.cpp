@@ -48,9 +48,10 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
     while ((rc = statement.step()) == SQLITE_ROW) {
         sqlite3_stmt *stmt = statement.handle();
         const qint64 cents = sqlite3_column_type(stmt, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(stmt, 1);
-        qint64 sum;
-        if (__builtin_mul_overflow(cents, qint64(100), &sum))
+        qint64 count;
+        if (__builtin_mul_overflow(cents, qint64(100), &count))
             MoneyOverflow();
+        const Money sum = Money::fromCount(count);
         // Values the store keeps apart (a key written as text by another program) may read as
         // the same field value: they are one group, as they would be for the rows read.
         const QVariant value = ReadColumn(stmt, 0, groupType);
@@ -58,7 +59,7 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
             return s.group.isValid() == value.isValid() && (!value.isValid() || s.group == value);
         });
         if (same != sums.end())
-            same->sum = AddMoney(same->sum, sum);
+            same->sum += sum;
         else
             sums.push_back({value, sum});
     }

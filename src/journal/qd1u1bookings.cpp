@@ -96,7 +96,7 @@ void TMainForm::KTRechnungen1BeforePost(Table &)
 
 void TMainForm::KTArt1BeforeDelete(Table &dataSet)
 {
-    if (dataSet.fieldByName(QStringLiteral("id"))->asInteger() == 1) {
+    if (dataSet.fieldByName(QStringLiteral("id"))->asInteger() == IncomeAccountKey) {
         ErrorForm1->ErrorIndex = 3;
         ErrorForm1->exec();
         Abort();

@@ -48,7 +48,7 @@ void TMainForm::LoadSettings()
         KontoLookupLen = ini.readInteger(kSection, kKontoLookupLen, kDefaultKontoLookupLen);
         SetUstSatz(ini.readInteger(kSection, kUstSatz, kDefaultUstSatz));
     }
-    EinnahmenKontoID = 1;
+    EinnahmenKontoID = IncomeAccountKey;
 
     if (qdDb1.connected())
         qdDb1.close();

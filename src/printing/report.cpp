@@ -5,6 +5,7 @@
 
 #include "base/fieldtext.h"
 #include "base/formatsettings.h"
+#include "printing/fonts.h"
 #include "printing/pagerenderer.h"
 #include "printing/pagestore.h"
 #include "printing/reportdataset.h"
@@ -234,8 +235,7 @@ private:
 
 Report::Report(QObject *parent) : QObject(parent)
 {
-    font = QFont(QStringLiteral("Arial"));
-    font.setPointSizeF(10.0);
+    font = ArialFont(10.0);
 }
 
 Report::~Report()

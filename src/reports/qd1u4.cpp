@@ -112,15 +112,15 @@ void TPreviewForm1::ReportShowSteps()
     }
     QRLabel1->caption = TitleText;
     // Each booking counts at the cents its line shows, so that the lines add up to the total.
-    MoneySum total;
+    Money total;
     // Read the rows in place: moving the table would make the linked account table re-read its
     // row for every booking just to be summed.
     const int amountField = KTRechnungen1.fieldByName(QStringLiteral("Rechnungsbetrag Netto"))->index();
     const int rows = KTRechnungen1.recordCount();
     for (int row = 0; row < rows; ++row)
-        total.add(CentAmount(CurrencyCount(KTRechnungen1.valueAt(row, amountField))));
+        total += KTRechnungen1.currencyAt(row, amountField).roundedToCents();
     KTRechnungen1.first();
-    QRLabel9->caption = QStringLiteral("Summe: ") + MoneyText(total.value());
+    QRLabel9->caption = QStringLiteral("Summe: ") + total.text();
 }
 
 void TPreviewForm1::CloseTables()

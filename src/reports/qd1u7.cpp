@@ -10,8 +10,6 @@
 #include "reports/previewframe.h"
 #include "session/sharedstate.h"
 
-#include <map>
-#include <set>
 
 TPreviewForm2 *PreviewForm2 = nullptr;
 
@@ -110,72 +108,45 @@ void TPreviewForm2::ReportShowSteps()
     else
         KTArt1.open();
     AddUnlistedLines();
-    QRLabel7->caption = MoneyText(SumIn);
-    QRLabel8->caption = MoneyText(SumOut);
-    QRLabel12->caption = MoneyText(Profit);
+    QRLabel7->caption = m_accounts.income().text();
+    QRLabel8->caption = m_accounts.expenditure().text();
+    QRLabel12->caption = Money::fromCount(Profit).text();
 }
 
 void TPreviewForm2::ComputeTotals()
 {
     SumIn = SumOut = Profit = 0;
-    m_accountSums.clear();
-    m_withoutAccount.reset();
+    m_accounts = AccountPass(EinnahmenKontoID);
     m_unlistedLines.clear();
     // One grouped query; each booking counts at the cents its grid cell shows, so the account
     // lines, the totals and the profit add up as printed.
-    MoneySum in, out;
     for (const Table::CentSum &group :
-         KTRechnungen1.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto"))) {
-        // A booking without an account counts as expenditure, like one of a deleted account.
-        if (!group.group.isValid()) {
-            m_withoutAccount = group.sum;
-            out.add(group.sum);
-            continue;
-        }
-        const qint32 account = group.group.toInt();
-        m_accountSums[account] = group.sum;
-        if (account == EinnahmenKontoID)
-            in.add(group.sum);
-        else
-            out.add(group.sum);
-    }
-    SumIn = in.value();
-    SumOut = out.value();
-    Profit = SubtractMoney(SumIn, SumOut);
+         KTRechnungen1.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto")))
+        m_accounts.add(AccountOf(group.group), group.sum);
+    SumIn = m_accounts.income().count();
+    SumOut = m_accounts.expenditure().count();
+    Profit = (m_accounts.income() - m_accounts.expenditure()).count();
 }
 
 void TPreviewForm2::AddUnlistedLines()
 {
     m_unlistedLines.clear();
-    std::set<qint32> listed;
-    if (KTArt1.active()) {
-        const int idField = KTArt1.fieldByName(QStringLiteral("ID"))->index();
-        const int accounts = KTArt1.recordCount();
-        for (int row = 0; row < accounts; ++row)
-            listed.insert(KTArt1.valueAt(row, idField).toInt());
-    }
-    const QString zero = CurrencyFieldText(qint64(0));
-    for (const auto &[key, sum] : std::map<qint32, qint64>(m_accountSums.begin(), m_accountSums.end())) {
-        if (listed.count(key))
-            continue;
-        const QString name = QStringLiteral("Konto %1 (gelöscht)").arg(key);
-        if (key == EinnahmenKontoID)
-            m_unlistedLines.addRow({name, CurrencyFieldText(sum), zero});
+    const QString zero = Money().fieldText();
+    for (const UnlistedAccount &group : m_accounts.unlisted(ListedAccounts(KTArt1))) {
+        if (group.income)
+            m_unlistedLines.addRow({group.name, group.sum.fieldText(), zero});
         else
-            m_unlistedLines.addRow({name, zero, CurrencyFieldText(sum)});
+            m_unlistedLines.addRow({group.name, zero, group.sum.fieldText()});
     }
-    if (m_withoutAccount)
-        m_unlistedLines.addRow({QStringLiteral("ohne Konto"), zero, CurrencyFieldText(*m_withoutAccount)});
 }
 
 void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
 {
     const qint32 id = DataSet.fieldByName(QStringLiteral("ID"))->asInteger();
-    const auto found = m_accountSums.find(id);
-    const qint64 s = found != m_accountSums.end() ? found->second : 0;
+    const qint64 s = m_accounts.sumOf(id).count();
     Field *sumIn = DataSet.fieldByName(QStringLiteral("CAL_SumIn"));
     Field *sumOut = DataSet.fieldByName(QStringLiteral("CAL_SumOut"));
-    if (id == EinnahmenKontoID) {
+    if (m_accounts.isIncome(id)) {
         sumIn->setAsCurrency(s);
         sumOut->setAsCurrency(0);
     } else {

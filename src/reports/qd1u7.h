@@ -5,13 +5,12 @@
 
 #include <QString>
 #include <QWidget>
-#include <optional>
-#include <unordered_map>
 
 #include "data/table.h"
 #include "printing/chaineddataset.h"
 #include "printing/memorydataset.h"
 #include "printing/tabledataset.h"
+#include "reports/accountpass.h"
 
 class Database;
 class Field;
@@ -64,8 +63,7 @@ private:
     // the bookings without an account, so that the lines add up to the totals.
     MemoryDataSet m_unlistedLines{{QStringLiteral("Art"), QStringLiteral("CAL_SumIn"), QStringLiteral("CAL_SumOut")}};
     ChainedDataSet m_lines{&m_artData, &m_unlistedLines};
-    std::unordered_map<qint32, qint64> m_accountSums; // by account key, whole cents
-    std::optional<qint64> m_withoutAccount;           // set when a booking has no account
+    AccountPass m_accounts; // the selection's sums by account, whole cents
 };
 
 extern TPreviewForm2 *PreviewForm2;

@@ -106,8 +106,9 @@ ReportDataSet *TPreviewForm3::GroupBookings::current() const
 QString TPreviewForm3::headingPrefix() const
 {
     // The income account is the one with key 1, whatever its name: the totals count it so.
-    return m_groups.displayText(QStringLiteral("ID")) == QStringLiteral("1") ? QString()
-                                                                            : QStringLiteral("Ausgaben - ");
+    bool isKey = false;
+    const qint32 id = m_groups.displayText(QStringLiteral("ID")).toInt(&isKey);
+    return m_accounts.isIncome(isKey ? AccountKey(id) : std::nullopt) ? QString() : QStringLiteral("Ausgaben - ");
 }
 
 QString TPreviewForm3::headingName() const
@@ -202,15 +203,18 @@ void TPreviewForm3::ReportShowSteps()
     ComputeTotals(selection);
     // Each tax is rounded once; the amount payable is the difference of the rounded taxes, so
     // that it is always the difference of the two printed figures.
-    OutputTax = TaxAmount(SumIn, UstSatz);
-    InputTax = TaxAmount(SumOut, UstSatz);
-    TaxPayable = SubtractMoney(OutputTax, InputTax);
+    const Money outputTax = m_accounts.income().taxAt(UstSatz);
+    const Money inputTax = m_accounts.expenditure().taxAt(UstSatz);
+    const Money payable = outputTax - inputTax;
+    OutputTax = outputTax.count();
+    InputTax = inputTax.count();
+    TaxPayable = payable.count();
 
-    QRLabel11->caption = MoneyText(SumIn);
-    QRLabel12->caption = MoneyText(SumOut);
-    QRLabel13->caption = MoneyText(OutputTax);
-    QRLabel14->caption = MoneyText(InputTax);
-    QRLabel15->caption = MoneyText(TaxPayable);
+    QRLabel11->caption = m_accounts.income().text();
+    QRLabel12->caption = m_accounts.expenditure().text();
+    QRLabel13->caption = outputTax.text();
+    QRLabel14->caption = inputTax.text();
+    QRLabel15->caption = payable.text();
 
     KTRechnungen1.open();
     KTRechnungen1.applyFilter(selection);
@@ -244,67 +248,39 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
         accounts.setTableName(QStringLiteral("Art"));
         accounts.setReadOnly(true);
         accounts.open();
-        const int idField = accounts.fieldByName(QStringLiteral("ID"))->index();
-        for (int row = 0, n = accounts.recordCount(); row < n; ++row)
-            listed.insert(accounts.valueAt(row, idField).toInt());
+        listed = ListedAccounts(accounts);
     }
     m_unlistedAccounts.clear();
     m_unlistedGroups.clear();
-    std::map<qint32, size_t> deletedGroup; // key -> index into the deleted accounts' groups
-    std::vector<std::unique_ptr<UnlistedGroup>> deleted;
-    std::unique_ptr<UnlistedGroup> withoutAccount;
+    std::map<AccountKey, std::unique_ptr<UnlistedGroup>> unlistedBookings;
 
     // One pass over the bookings of all accounts together; account 1 is the income, whatever
     // its name and whatever the settings name as the income account.
-    const Field *fima = KTrechnungen2.fieldByName(QStringLiteral("Fima"));
-    const Field *invoiceDate = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsdatum"));
-    const Field *paymentDate = KTrechnungen2.fieldByName(QStringLiteral("Zahlungseingang"));
-    const Field *amountOf = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsbetrag netto"));
+    m_accounts = AccountPass(IncomeAccountKey);
+    const int fima = KTrechnungen2.fieldByName(QStringLiteral("Fima"))->index();
+    const int invoiceDate = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsdatum"))->index();
+    const int paymentDate = KTrechnungen2.fieldByName(QStringLiteral("Zahlungseingang"))->index();
+    const int amountField = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsbetrag netto"))->index();
     const int accountField = KTrechnungen2.fieldByName(QStringLiteral("ArtRechnung"))->index();
-    const int amountField = amountOf->index();
-    MoneySum in, out;
     const int rows = KTrechnungen2.recordCount();
     for (int row = 0; row < rows; ++row) {
-        const QVariant account = KTrechnungen2.valueAt(row, accountField);
-        const QVariant amount = KTrechnungen2.valueAt(row, amountField);
-        const bool known = account.isValid() && !account.isNull();
+        const AccountKey account = AccountOf(KTrechnungen2.valueAt(row, accountField));
         // At the cents its line shows, so that the printed lines add up to the printed totals.
-        const qint64 cents = CentAmount(CurrencyCount(amount));
-        if (known && account.toInt() == 1)
-            in.add(cents);
-        else
-            out.add(cents);
-        if (known && listed.count(account.toInt()))
+        m_accounts.add(account, KTrechnungen2.currencyAt(row, amountField).roundedToCents());
+        if (account && listed.count(*account))
             continue;
-        UnlistedGroup *group;
-        if (!known) {
-            if (!withoutAccount)
-                withoutAccount = std::make_unique<UnlistedGroup>();
-            group = withoutAccount.get();
-        } else {
-            const auto found = deletedGroup.find(account.toInt());
-            if (found == deletedGroup.end()) {
-                deletedGroup[account.toInt()] = deleted.size();
-                deleted.push_back(std::make_unique<UnlistedGroup>());
-                group = deleted.back().get();
-            } else {
-                group = deleted[found->second].get();
-            }
-        }
-        group->bookings.addRow({fima->displayTextOf(KTrechnungen2.valueAt(row, fima->index())),
-                                invoiceDate->displayTextOf(KTrechnungen2.valueAt(row, invoiceDate->index())),
-                                paymentDate->displayTextOf(KTrechnungen2.valueAt(row, paymentDate->index())),
-                                amountOf->displayTextOf(amount)});
+        std::unique_ptr<UnlistedGroup> &group = unlistedBookings[account];
+        if (!group)
+            group = std::make_unique<UnlistedGroup>();
+        group->bookings.addRow({KTrechnungen2.displayTextAt(row, fima), KTrechnungen2.displayTextAt(row, invoiceDate),
+                                KTrechnungen2.displayTextAt(row, paymentDate),
+                                KTrechnungen2.displayTextAt(row, amountField)});
     }
-    SumIn = in.value();
-    SumOut = out.value();
-    for (const auto &[key, index] : deletedGroup) {
-        m_unlistedAccounts.addRow({QString::number(key), QStringLiteral("Konto %1 (gelöscht)").arg(key)});
-        m_unlistedGroups.push_back(std::move(deleted[index]));
-    }
-    if (withoutAccount) {
-        m_unlistedAccounts.addRow({QString(), QStringLiteral("ohne Konto")});
-        m_unlistedGroups.push_back(std::move(withoutAccount));
+    SumIn = m_accounts.income().count();
+    SumOut = m_accounts.expenditure().count();
+    for (const UnlistedAccount &unlisted : m_accounts.unlisted(listed)) {
+        m_unlistedAccounts.addRow({unlisted.key ? QString::number(*unlisted.key) : QString(), unlisted.name});
+        m_unlistedGroups.push_back(std::move(unlistedBookings[unlisted.key]));
     }
 }
 

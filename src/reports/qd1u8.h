@@ -12,6 +12,7 @@
 #include "printing/chaineddataset.h"
 #include "printing/memorydataset.h"
 #include "printing/tabledataset.h"
+#include "reports/accountpass.h"
 
 #include <memory>
 #include <vector>
@@ -107,6 +108,7 @@ private:
     ChainedDataSet m_groups{&m_artData, &m_unlistedAccounts};
     TableDataSet m_rechnungenData{&KTRechnungen1};
     GroupBookings m_groupBookings{*this}; // the sub-detail band's data set
+    AccountPass m_accounts; // the period's sums, whole cents
 };
 
 extern TPreviewForm3 *PreviewForm3;

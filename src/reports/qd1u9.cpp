@@ -1,7 +1,5 @@
 #include "reports/qd1u9.h"
 
-#include <cmath>
-
 #include "base/datetime.h"
 #include "base/formatsettings.h"
 #include "printing/band.h"
@@ -74,20 +72,7 @@ void TPreviewForm4::fill(ReportLabel *label, const QString &text)
     // is wider than the box. The box has room for one line only, so a second line would be cut
     // off: such a text keeps one line in a font just small enough for it.
     label->caption = text;
-    QFont font = m_designFonts.at(label);
-    const double width = label->boxMm.width();
-    const double needed = TextWidthMm(font, text);
-    if (needed > width) {
-        constexpr qreal Step = 0.5;
-        constexpr qreal Smallest = 6.0;
-        qreal size = std::floor(font.pointSizeF() * width / needed / Step) * Step;
-        font.setPointSizeF(std::max(size, Smallest));
-        while (size > Smallest && TextWidthMm(font, text) > width) {
-            size -= Step;
-            font.setPointSizeF(size);
-        }
-    }
-    label->font = font;
+    label->font = FontToFitWidth(m_designFonts.at(label), text, label->boxMm.width());
 }
 
 void TPreviewForm4::ReportShowSteps()

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
-#include <cmath>
 #include <memory>
 
 #include "base/exceptions.h"
@@ -182,25 +181,6 @@ void ReportWindow::RunPreview()
         return;
     }
     Frame->RunPreview();
-}
-
-qint64 CurrencyCount(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return 0;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return value.toLongLong();
-    default: {
-        // Exact for every count below 2^53 (some 900 billion); a count beyond the 64-bit range
-        // cannot be a stored value and is refused rather than wrapped.
-        const double count = std::round(value.toDouble() * 10000.0);
-        if (!(std::fabs(count) < 9.2e18))
-            throw Exception(QStringLiteral("Betragsüberlauf: der Betrag %1 ist zu groß").arg(value.toDouble(), 0, 'f', 4));
-        return qint64(count);
-    }
-    }
 }
 
 void ReportWindow::UpdatePageInfo()

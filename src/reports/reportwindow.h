@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 #include <memory>
 
@@ -78,6 +77,3 @@ private:
     std::unique_ptr<Selection> m_shownSelection; // the period and account they read
 };
 
-// The exact count of ten-thousandths of a currency value as a table row hands it out (a double
-// of count / 10000, or the count itself); 0 for the empty value.
-qint64 CurrencyCount(const QVariant &value);

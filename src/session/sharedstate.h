@@ -18,6 +18,10 @@ struct TFirmendaten
         Rechtsform, Betriebsgegenstand, Gewinnermittlung;
 };
 
+// The key of the income account, the one the store is laid with (db/schema.sql): the start-up
+// gives it to EinnahmenKontoID, and the input-tax statement counts its bookings as the income.
+constexpr qint32 IncomeAccountKey = 1;
+
 // Set by the main window; the reports only read them.
 extern QString ProgDir;           // the program's folder, with trailing "/"
 extern QString DbPathName;

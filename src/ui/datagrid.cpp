@@ -235,7 +235,7 @@ QString DataGrid::cellText(int row, int column) const
     if (!field)
         return QString();
     // A text another program stored with line breaks shows on one line, the breaks as blanks.
-    const QString text = OneLineText(field->displayTextOf(t->valueAt(row, field->index())));
+    const QString text = OneLineText(t->displayTextAt(row, field->index()));
     return FitCellText(text, isFigure(field), QFontMetrics(font()), columnWidth(column) - 2 * kCellPadding);
 }
 

@@ -116,7 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"TwoCommas", "1,2,3", std::nullopt},
         AmountCase{"SignOnly", "-", std::nullopt},
         AmountCase{"TrailingText", "12,50 EURO", std::nullopt},
-        AmountCase{"Overflow", "99999999999999999999", std::nullopt}),
+        AmountCase{"Overflow", "99999999999999999999", std::nullopt},
+        AmountCase{"Largest", "922337203685477,5807", std::numeric_limits<qint64>::max()},
+        AmountCase{"Smallest", "-922337203685477,5808", std::numeric_limits<qint64>::min()},
+        AmountCase{"JustBeyondTheLargest", "922337203685477,5808", std::nullopt},
+        AmountCase{"JustBeyondTheSmallest", "-922337203685477,5809", std::nullopt},
+        AmountCase{"RoundedToTheSmallest", "-922337203685477,58075", std::numeric_limits<qint64>::min()},
+        AmountCase{"RoundedBeyondTheSmallest", "-922337203685477,58085", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DateCase

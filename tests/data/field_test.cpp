@@ -4,6 +4,7 @@
 #include "base/exceptions.h"
 #include "data/datasource.h"
 
+#include <limits>
 #include <ostream>
 
 class FieldTest : public TableTest
@@ -185,6 +186,64 @@ INSTANTIATE_TEST_SUITE_P(, StoredAmountTexts,
                       StoredAmountCase{"NegativeTie", -26750, "-2,68 €"},
                       StoredAmountCase{"LargestOfTheColumn", 9999999999900, "999.999.999,99 €"},
                       StoredAmountCase{"TieBelowAHundredBillion", 999999999999950, "100.000.000.000,00 €"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Amounts a double of count / 10000 cannot hold (from 2^53 ten-thousandths on, some 900
+// billion): read from the store, every reading but the program's floating value() keeps the
+// last ten-thousandth, and an edit of the editor's text stores the same count again.
+struct ExactAmountCase
+{
+    const char *name;
+    qint64 stored;        // ten-thousandths
+    const char *display;  // the grid cell's and the report line's text
+    const char *edit;     // the cell editor's starting text
+    const char *plain;    // asString()
+};
+void PrintTo(const ExactAmountCase &c, std::ostream *os) { *os << c.name; }
+
+static void PrintTo(Money money, std::ostream *os) { *os << money.count() << " ten-thousandths"; }
+
+class ExactAmounts : public TableTest, public ::testing::WithParamInterface<ExactAmountCase>
+{
+};
+
+TEST_P(ExactAmounts, readFromTheStoreToTheLastTenThousandth)
+{
+    const ExactAmountCase &c = GetParam();
+    const qint64 id = store.addBooking(QStringLiteral("Gross"), 1, 37742, 37742, c.stored);
+    store.addBooking(QStringLiteral("leer"), 1, 37742, 37742, 0);
+    store.exec(QStringLiteral("UPDATE Rechnungen SET \"Rechnungsbetrag Netto\" = NULL WHERE Fima = 'leer'"));
+    auto journal = makeJournal();
+    journal->open();
+    Field *amount = journal->fieldByName(QStringLiteral("Rechnungsbetrag Netto"));
+
+    EXPECT_EQ(journal->currencyAt(0, amount->index()), Money::fromCount(c.stored));
+    EXPECT_EQ(journal->displayTextAt(0, amount->index()), QString::fromUtf8(c.display));
+    EXPECT_EQ(journal->currencyAt(1, amount->index()), Money()) << "the empty amount counts as zero";
+    EXPECT_EQ(journal->displayTextAt(1, amount->index()), QString());
+    EXPECT_EQ(amount->asCurrency(), c.stored);
+    EXPECT_EQ(amount->displayText(), QString::fromUtf8(c.display));
+    EXPECT_EQ(amount->editText(), QString::fromUtf8(c.edit));
+    EXPECT_EQ(amount->asString(), QString::fromUtf8(c.plain));
+
+    amount->setText(amount->editText());
+    journal->post();
+    EXPECT_EQ(store.query(QStringLiteral("SELECT \"Rechnungsbetrag Netto\" FROM Rechnungen WHERE ID = %1").arg(id))
+                  .at(0).at(0).toLongLong(),
+              c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExactAmounts,
+    ::testing::Values(
+        ExactAmountCase{"TwelveFifty", 125000, "12,50 €", "12,50", "12,5"},
+        ExactAmountCase{"TwoToTheFiftyThreePlusOne", (qint64(1) << 53) + 1, "900.719.925.474,10 €",
+                        "900719925474,0993", "900719925474,0993"},
+        ExactAmountCase{"ABookingADoubleWouldShowACentLess", 1152921504606847100, "115.292.150.460.684,71 €",
+                        "115292150460684,71", "115292150460684,71"},
+        ExactAmountCase{"TheLargest", std::numeric_limits<qint64>::max(), "922.337.203.685.477,58 €",
+                        "922337203685477,5807", "922337203685477,5807"},
+        ExactAmountCase{"TheSmallest", std::numeric_limits<qint64>::min(), "-922.337.203.685.477,58 €",
+                        "-922337203685477,5808", "-922337203685477,5808"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- cutting by characters --------------------------------------------------------------------

@@ -16,7 +16,7 @@ protected:
     {
         std::vector<std::pair<int, qint64>> result;
         for (const Table::CentSum &s : table.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto")))
-            result.emplace_back(s.group.isValid() ? s.group.toInt() : -1, s.sum);
+            result.emplace_back(s.group.isValid() ? s.group.toInt() : -1, s.sum.count());
         return result;
     }
     using Sums = std::vector<std::pair<int, qint64>>;

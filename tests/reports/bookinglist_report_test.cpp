@@ -268,6 +268,22 @@ TEST_F(BookingListReport, aSingleLargeBookingKeepsItsCentsOnItsLineAndInTheTotal
     EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 131.072,01 €")));
 }
 
+// A double of 1152921504606847100 / 10000 reads back as …846976: the line and the total would
+// print ,70 where the grid shows ,71.
+TEST_F(BookingListReport, aBookingBeyondWhatADoubleHoldsPrintsItsLastCentOnItsLineAndInTheTotal)
+{
+    store.addBooking(QStringLiteral("Grosskunde"), 1, May1, May1 + 1, 1152921504606847100);
+    store.addBooking(QStringLiteral("Porto"), 1, May1, May1 + 2, 100);
+    start();
+    runCommand();
+    // The amount is wider than its column: it takes a second line there.
+    QStringList texts = pages().pageTexts(1);
+    texts.replaceInStrings(QStringLiteral("\n"), QString());
+    EXPECT_TRUE(texts.contains(QStringLiteral("115.292.150.460.684,71 €"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Summe: 115.292.150.460.684,72 €")))
+        << texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(BookingListReport, aTotalBeyondTheCountsRangeIsAnErrorAndNoReport)
 {
     store.addBooking(QStringLiteral("riesig"), 1, May1, May1 + 1, 4700000000000000000);

@@ -196,6 +196,22 @@ TEST_F(IncomeStatementReport, aDeletedIncomeAccountKeepsItsBookingsInTheIncomeCo
     EXPECT_EQ(profitText(), QStringLiteral("750,00 €"));
 }
 
+TEST_F(IncomeStatementReport, sumsBeyondWhatADoubleHoldsPrintToTheLastCent)
+{
+    store.addBooking(QStringLiteral("Grosskunde"), 1, May1, May1 + 1, 1152921504606847100);
+    store.addBooking(QStringLiteral("Miete Mai"), int(miete), May1, May1 + 3, 9007199254740993); // 2^53 + 1
+    start(QDate(2010, 5, 22));
+    runCommand();
+    // The income is wider than its column: it takes a second line there.
+    QStringList texts = pages().pageTexts(1);
+    texts.replaceInStrings(QStringLiteral("\n"), QString());
+    EXPECT_EQ(texts.count(QStringLiteral("115.292.150.460.684,71 €")), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("900.719.925.474,10 €")), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sumInText(), QStringLiteral("115.292.150.460.684,71 €"));
+    EXPECT_EQ(sumOutText(), QStringLiteral("900.719.925.474,10 €"));
+    EXPECT_EQ(profitText(), QStringLiteral("114.391.430.535.210,61 €"));
+}
+
 TEST_F(IncomeStatementReport, expenditureAboveIncomeGivesANegativeProfit)
 {
     store.addBooking(QStringLiteral("Honorar"), 1, May1, May1 + 1, 1000000);

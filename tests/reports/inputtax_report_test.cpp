@@ -273,6 +273,24 @@ TEST_F(InputTaxFixture, accountOneIsTheIncomeWhateverItsNameAndHeadsWithItsOwnNa
     EXPECT_LT(named, int(texts.indexOf(QStringLiteral("Kunde B"))));
 }
 
+TEST_F(InputTaxFixture, amountsBeyondWhatADoubleHoldsPrintAndAreTaxedToTheLastCent)
+{
+    store.addBooking(QStringLiteral("Grosskunde"), 1, May1, May1, 1152921504606847100);
+    store.addBooking(QStringLiteral("Lieferant"), int(store.addAccount(QStringLiteral("Wareneingang"))), May1, May1,
+                     9007199254740993); // 2^53 + 1
+    open();
+    EXPECT_EQ(window.SumIn, qint64(1152921504606847100));
+    EXPECT_EQ(window.SumOut, qint64(9007199254741000)); // at the cents its line shows
+    const QStringList texts = pages().pageTexts(1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("115.292.150.460.684,71 €")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("900.719.925.474,10 €")));
+    EXPECT_EQ(window.QRLabel11->caption, QStringLiteral("115.292.150.460.684,71 €"));
+    EXPECT_EQ(window.QRLabel12->caption, QStringLiteral("900.719.925.474,10 €"));
+    EXPECT_EQ(window.QRLabel13->caption, QStringLiteral("23.058.430.092.136,94 €")); // 20 % of the income
+    EXPECT_EQ(window.QRLabel14->caption, QStringLiteral("180.143.985.094,82 €"));
+    EXPECT_EQ(window.QRLabel15->caption, QStringLiteral("22.878.286.107.042,12 €"));
+}
+
 TEST_F(InputTaxFixture, bookingsOfAVanishedAccountOrWithoutAccountStandInGroupsOfTheirOwn)
 {
     store.addBooking(QStringLiteral("Kunde"), 1, May1, May1, 1000000);

@@ -105,10 +105,10 @@ protected:
 
     static qint64 sumOf(const std::vector<qint64> &amounts)
     {
-        MoneySum sum;
+        Money sum;
         for (qint64 amount : amounts)
-            sum.add(amount);
-        return sum.value();
+            sum += Money::fromCount(amount);
+        return sum.count();
     }
 
     // The money text that follows a caption on the last page ("Summe: 5,36 €").
@@ -186,8 +186,8 @@ protected:
         ASSERT_EQ(values.size(), size_t(5));
         EXPECT_EQ(sumOf(income), values[0]);
         EXPECT_EQ(sumOf(expenditure), values[1]);
-        EXPECT_EQ(values[2], TaxAmount(values[0], 20));
-        EXPECT_EQ(values[3], TaxAmount(values[1], 20));
+        EXPECT_EQ(values[2], Money::fromCount(values[0]).taxAt(20).count());
+        EXPECT_EQ(values[3], Money::fromCount(values[1]).taxAt(20).count());
         EXPECT_EQ(values[4], values[2] - values[3]);
         EXPECT_NE(storedSum(c, QStringLiteral("netto = 0 AND ArtRechnung = 1")), values[0]);
         EXPECT_NE(storedSum(c, QStringLiteral("netto = 0 AND (ArtRechnung IS NULL OR ArtRechnung <> 1)")), values[1]);
@@ -246,7 +246,7 @@ qint64 MoneyOfPdf(const QString &text)
     return amount.value_or(0);
 }
 
-const QString Money = QStringLiteral("(-?[\\d.]+,\\d\\d €)");
+const QString MoneyPattern = QStringLiteral("(-?[\\d.]+,\\d\\d €)");
 
 TEST_F(PrintedSums, onPaperTheYearsLinesAddUpToTheirTotalsInEveryReport)
 {
@@ -258,70 +258,71 @@ TEST_F(PrintedSums, onPaperTheYearsLinesAddUpToTheirTotalsInEveryReport)
     MainForm->Rechnugen1->trigger();
     ProcessEvents();
     const QString list = PrintToPdfText(PreviewForm1, dir.filePath(QStringLiteral("liste.pdf")));
-    const QRegularExpression bookingLine(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+") + Money);
-    MoneySum lines;
+    const QRegularExpression bookingLine(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+") + MoneyPattern);
+    Money lines;
     int count = 0;
     for (auto it = bookingLine.globalMatch(list); it.hasNext(); ++count)
-        lines.add(MoneyOfPdf(it.next().captured(1)));
+        lines += Money::fromCount(MoneyOfPdf(it.next().captured(1)));
     EXPECT_EQ(count, 365);
-    const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("Summe: ") + Money).match(list);
+    const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("Summe: ") + MoneyPattern).match(list);
     ASSERT_TRUE(total.hasMatch()) << list.toStdString();
-    EXPECT_EQ(lines.value(), MoneyOfPdf(total.captured(1)));
+    EXPECT_EQ(lines.count(), MoneyOfPdf(total.captured(1)));
 
     // The statement: each account line has its two columns; the profit is their difference.
     MainForm->EARechnung1->trigger();
     ProcessEvents();
     const QString statement = PrintToPdfText(PreviewForm2, dir.filePath(QStringLiteral("ea.pdf")));
-    MoneySum in, out;
+    Money in, out;
     const QRegularExpression accountLine(QStringLiteral("^\\s*(Einnahmen|Miete|Telefon|Konto 17 \\(gelöscht\\)|ohne Konto)\\s+")
-                                             + Money + QStringLiteral("\\s+") + Money,
+                                             + MoneyPattern + QStringLiteral("\\s+") + MoneyPattern,
                                          QRegularExpression::MultilineOption);
     count = 0;
     for (auto it = accountLine.globalMatch(statement); it.hasNext(); ++count) {
         const QRegularExpressionMatch m = it.next();
-        in.add(MoneyOfPdf(m.captured(2)));
-        out.add(MoneyOfPdf(m.captured(3)));
+        in += Money::fromCount(MoneyOfPdf(m.captured(2)));
+        out += Money::fromCount(MoneyOfPdf(m.captured(3)));
     }
     EXPECT_EQ(count, 5) << statement.toStdString();
     const QRegularExpressionMatch sums =
-        QRegularExpression(QStringLiteral("Summen Einnahmen/Ausgaben:\\s+") + Money + QStringLiteral("\\s+") + Money)
+        QRegularExpression(QStringLiteral("Summen Einnahmen/Ausgaben:\\s+") + MoneyPattern + QStringLiteral("\\s+") + MoneyPattern)
             .match(statement);
     ASSERT_TRUE(sums.hasMatch()) << statement.toStdString();
-    EXPECT_EQ(in.value(), MoneyOfPdf(sums.captured(1)));
-    EXPECT_EQ(out.value(), MoneyOfPdf(sums.captured(2)));
+    EXPECT_EQ(in.count(), MoneyOfPdf(sums.captured(1)));
+    EXPECT_EQ(out.count(), MoneyOfPdf(sums.captured(2)));
     const QRegularExpressionMatch profit =
-        QRegularExpression(QStringLiteral("Gewinn aus Gewerbebetrieb:\\s+") + Money).match(statement);
+        QRegularExpression(QStringLiteral("Gewinn aus Gewerbebetrieb:\\s+") + MoneyPattern).match(statement);
     ASSERT_TRUE(profit.hasMatch());
-    EXPECT_EQ(MoneyOfPdf(profit.captured(1)), in.value() - out.value());
+    EXPECT_EQ(MoneyOfPdf(profit.captured(1)), (in - out).count());
 
     // The input-tax statement: the lines under "Einnahmen" are the income, those under an
     // "Ausgaben - " heading the expenditure; the taxes come from the printed totals.
     MainForm->Jahr1->trigger();
     ProcessEvents();
     const QString tax = PrintToPdfText(PreviewForm3, dir.filePath(QStringLiteral("vorsteuer.pdf")));
-    MoneySum taxedIn, taxedOut;
+    Money taxedIn, taxedOut;
     bool inIncome = false;
-    const QRegularExpression taxLine(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+") + Money);
+    const QRegularExpression taxLine(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s+") + MoneyPattern);
     for (const QString &line : tax.split(QLatin1Char('\n'))) {
         if (line.trimmed() == QStringLiteral("Einnahmen"))
             inIncome = true;
         else if (line.trimmed().startsWith(QStringLiteral("Ausgaben - ")))
             inIncome = false;
         else if (const QRegularExpressionMatch m = taxLine.match(line); m.hasMatch())
-            (inIncome ? taxedIn : taxedOut).add(MoneyOfPdf(m.captured(1)));
+            (inIncome ? taxedIn : taxedOut) += Money::fromCount(MoneyOfPdf(m.captured(1)));
     }
     auto valueAfter = [&](const QString &caption) {
-        const QRegularExpressionMatch m = QRegularExpression(caption + QStringLiteral("\\s*") + Money).match(tax);
+        const QRegularExpressionMatch m = QRegularExpression(caption + QStringLiteral("\\s*") + MoneyPattern).match(tax);
         EXPECT_TRUE(m.hasMatch()) << caption.toStdString();
         return m.hasMatch() ? MoneyOfPdf(m.captured(1)) : 0;
     };
     const qint64 sumIn = valueAfter(QStringLiteral("Summe Einnahmen:"));
     const qint64 sumOut = valueAfter(QStringLiteral("Summe Ausgaben:"));
-    EXPECT_EQ(taxedIn.value(), sumIn);
-    EXPECT_EQ(taxedOut.value(), sumOut);
-    EXPECT_EQ(valueAfter(QStringLiteral("Umsatzsteuer:")), TaxAmount(sumIn, 20));
-    EXPECT_EQ(valueAfter(QStringLiteral("Vorsteuer:")), TaxAmount(sumOut, 20));
-    EXPECT_EQ(valueAfter(QStringLiteral("Zahllast:")), TaxAmount(sumIn, 20) - TaxAmount(sumOut, 20));
+    EXPECT_EQ(taxedIn.count(), sumIn);
+    EXPECT_EQ(taxedOut.count(), sumOut);
+    const Money outputTax = Money::fromCount(sumIn).taxAt(20), inputTax = Money::fromCount(sumOut).taxAt(20);
+    EXPECT_EQ(valueAfter(QStringLiteral("Umsatzsteuer:")), outputTax.count());
+    EXPECT_EQ(valueAfter(QStringLiteral("Vorsteuer:")), inputTax.count());
+    EXPECT_EQ(valueAfter(QStringLiteral("Zahllast:")), (outputTax - inputTax).count());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 

@@ -131,10 +131,10 @@ std::vector<Figure> PrintedColumn(const PageStore &pages, double leftMm, double 
 
 qint64 SumOf(const std::vector<Figure> &figures)
 {
-    MoneySum sum;
+    Money sum;
     for (const Figure &f : figures)
-        sum.add(f.amount);
-    return sum.value();
+        sum += Money::fromCount(f.amount);
+    return sum.count();
 }
 
 // The figure of a printed money text such as "Summe: 1.234,56 €", after its caption.

@@ -98,6 +98,26 @@ TEST_F(GridCellsTest, anAmountWiderThanItsColumnShowsAsHashesUntilTheColumnIsWid
     EXPECT_NE(cellImage(0, ColBetrag), cellImage(2, ColBetrag));
 }
 
+// Beyond 2^53 ten-thousandths a double of the amount is off by a step: the cell and its editor
+// show the stored count itself, and taking the editor's text back stores the same count.
+TEST_F(GridCellsTest, anAmountBeyondWhatADoubleHoldsShowsAndEditsToTheLastCent)
+{
+    const qint64 count = 1152921504606847100; // 115.292.150.460.684,71 €
+    const qint64 id = store.addBooking(QStringLiteral("Grosskunde"), 1, 37742, 37742, count);
+    startWithJournalFonts();
+    grid->setColumnWidth(ColBetrag, 300);
+    EXPECT_EQ(grid->cellText(0, ColBetrag), QStringLiteral("115.292.150.460.684,71 €"));
+
+    grid->setSelectedIndex(ColBetrag);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid->editorShown());
+    auto *edit = static_cast<QLineEdit *>(grid->editor());
+    EXPECT_EQ(edit->text(), QStringLiteral("115292150460684,71"));
+    key(Qt::Key_Return);
+    journal->post();
+    EXPECT_EQ(stored(id, QStringLiteral("Rechnungsbetrag Netto")).toLongLong(), count);
+}
+
 TEST_F(GridCellsTest, aTextWiderThanItsColumnIsCutNotHidden)
 {
     const QString name = QStringLiteral("Ein sehr langer Firmenname für eine schmale Spalte");
