@@ -1,12 +1,10 @@
 #include "printing/fonts.h"
 
-#include <QString>
+#include "base/fontfamily.h"
 
 QFont ArialFont(qreal pointSize, bool bold, bool italic)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kArialFamily, -1, bold ? QFont::Bold : QFont::Normal, italic);
     font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
     return font;
 }
