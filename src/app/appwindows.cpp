@@ -26,7 +26,7 @@ void CreateAppWindows()
     ErrorForm1 = new TErrorForm1(MainForm);
     // The dialogs and reports know nothing of the main window: what they show of it is handed in.
     KontoForm->setAccounts(&MainForm->KTArt1, &MainForm->DSart1);
-    SetupForm1->setPostPendingEdits([mainForm = MainForm] { mainForm->PostPendingEdits(); });
+    SetupForm1->setPostPendingEdits([mainForm = MainForm] { mainForm->postPendingEdits(); });
     PreviewForm1->setDatabase(&MainForm->qdDb1);
     PreviewForm2->setDatabase(&MainForm->qdDb1);
     PreviewForm3->setDatabase(&MainForm->qdDb1);

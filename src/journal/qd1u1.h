@@ -70,10 +70,10 @@ public:
     // A request to end from outside the windows (a signal, the session's end): the same as
     // "Datei > Beenden". True when the window has closed; a request while one is running is
     // dropped.
-    bool EndRequested();
+    bool endRequested();
     // Stores a pending edit of the accounts table and of the journal; throws when one cannot
     // be stored, leaving it pending.
-    void PostPendingEdits();
+    void postPendingEdits();
 
     // Period selection
     void ShowPeriod(PeriodMode mode);

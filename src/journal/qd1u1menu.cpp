@@ -108,21 +108,21 @@ void TMainForm::Rechnugen1Click()
 {
     // Every report command first stores the row being typed, as leaving it would: the report
     // then holds what the grid shows. A row that cannot be stored stops the command here.
-    PostPendingEdits();
+    postPendingEdits();
     QString title = QStringLiteral("Quorvadin Buchungsliste");
     if (KontoIndex != 0)
         title += QLatin1Char(' ') + KontenListe.at(size_t(KontoIndex - 1)).Art;
     title += QStringLiteral(", Zahlungsdatum ") + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
     PreviewForm1->TitleText = title;
-    PreviewForm1->RunCommand();
+    PreviewForm1->runCommand();
 }
 
 void TMainForm::EARechnung1Click()
 {
-    PostPendingEdits();
+    postPendingEdits();
     PreviewForm2->TitleText = QStringLiteral("Quorvadin E/A-Rechnung") + QStringLiteral(", Zahlungsdatum ")
         + DateToStr(PeriodFrom) + QStringLiteral(" - ") + DateToStr(PeriodTo);
-    PreviewForm2->RunCommand();
+    PreviewForm2->runCommand();
 }
 
 void TMainForm::Vorsteuer1Click()
@@ -132,10 +132,10 @@ void TMainForm::Vorsteuer1Click()
 
 void TMainForm::runInputTaxCommand(quint8 periodKind)
 {
-    PostPendingEdits();
+    postPendingEdits();
     PreviewForm3->TitlePrefix = QStringLiteral("Vorsteuer");
     PreviewForm3->PeriodKind = periodKind;
-    PreviewForm3->RunCommand();
+    PreviewForm3->runCommand();
 }
 
 void TMainForm::Monat1Click()
@@ -155,8 +155,8 @@ void TMainForm::Jahr1Click()
 
 void TMainForm::Deckblatt1Click()
 {
-    PostPendingEdits();
-    PreviewForm4->RunCommand();
+    postPendingEdits();
+    PreviewForm4->runCommand();
 }
 
 void TMainForm::Info1Click()

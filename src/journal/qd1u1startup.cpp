@@ -39,7 +39,7 @@ void TMainForm::LoadSettings()
 {
     // A row still being edited is settled first, so the reload never throws away a booking
     // or an account; an edit that cannot be stored stops the reload here.
-    PostPendingEdits();
+    postPendingEdits();
 
     {
         using namespace SettingsFile;
@@ -75,7 +75,7 @@ void TMainForm::LoadSettings()
     showJournalFilter();
 }
 
-void TMainForm::PostPendingEdits()
+void TMainForm::postPendingEdits()
 {
     if (KTArt1.editing())
         KTArt1.post();
@@ -124,7 +124,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-bool TMainForm::EndRequested()
+bool TMainForm::endRequested()
 {
     // The shutdown may show a message and wait for the user; a second request meanwhile must not
     // start a second shutdown inside the first.

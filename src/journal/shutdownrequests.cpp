@@ -65,7 +65,7 @@ void ShutdownRequests::readSignal()
     while (::read(SignalPipe[0], bytes, sizeof bytes) > 0) {
     }
     if (MainForm)
-        MainForm->EndRequested();
+        MainForm->endRequested();
 }
 
 void ShutdownRequests::commitData(QSessionManager &manager)
@@ -73,7 +73,7 @@ void ShutdownRequests::commitData(QSessionManager &manager)
     // A pending edit that cannot be stored shows its message, which needs the user; when the
     // window stays open for that reason, the session's end is called off if the manager lets us.
     const bool mayAsk = manager.allowsInteraction();
-    const bool ended = !MainForm || MainForm->EndRequested();
+    const bool ended = !MainForm || MainForm->endRequested();
     if (!ended && mayAsk)
         manager.cancel();
     if (mayAsk)

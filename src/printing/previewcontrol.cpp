@@ -66,13 +66,13 @@ void PreviewControl::setZoom(int zoom)
     viewport()->update();
 }
 
-void PreviewControl::ZoomToFit()
+void PreviewControl::zoomToFit()
 {
     m_mode = ZoomMode::FitPage;
     applyFit();
 }
 
-void PreviewControl::ZoomToWidth()
+void PreviewControl::zoomToWidth()
 {
     m_mode = ZoomMode::PageWidth;
     applyFit();
@@ -85,7 +85,7 @@ void PreviewControl::storePageAvailable(int number)
     if (number == m_page) {
         if (!m_pageShown) {
             m_pageShown = true;
-            ZoomToWidth();
+            zoomToWidth();
         }
         viewport()->update();
     }

@@ -31,8 +31,8 @@ public:
     // Ignored outside 2..2000; keeps that scale on resize.
     void setZoom(int zoom);
     // Fit the whole page, or the page's width, and keep fitting when the control is resized.
-    void ZoomToFit();
-    void ZoomToWidth();
+    void zoomToFit();
+    void zoomToWidth();
     ZoomMode zoomMode() const { return m_mode; }
 
     // The gap left around the page, in pixels.

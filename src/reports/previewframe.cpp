@@ -141,7 +141,7 @@ QToolButton *PreviewFrame::makeButton(int left, int picture, int width)
     return button;
 }
 
-void PreviewFrame::ApplyWindowSettings(QWidget *window, const QString &caption)
+void PreviewFrame::applyWindowSettings(QWidget *window, const QString &caption)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
@@ -156,7 +156,7 @@ void PreviewFrame::ApplyWindowSettings(QWidget *window, const QString &caption)
     window->resize(752, 513);
 }
 
-void PreviewFrame::PlaceOnFirstShow()
+void PreviewFrame::placeOnFirstShow()
 {
     if (m_placed)
         return;
@@ -184,19 +184,19 @@ void PreviewFrame::UpdatePageInfo()
     Label1->setText(info.label);
 }
 
-void PreviewFrame::ClosingSteps()
+void PreviewFrame::closingSteps()
 {
     QuickRep1->PrinterSettings.FirstPage = 0;
     QuickRep1->PrinterSettings.LastPage = 0;
     QRPreview1->setPageNumber(1);
 }
 
-void PreviewFrame::ReleasePages()
+void PreviewFrame::releasePages()
 {
     QRPreview1->bind(nullptr);
 }
 
-void PreviewFrame::StopGeneration()
+void PreviewFrame::stopGeneration()
 {
     QuickRep1->cancel();
 }
@@ -215,7 +215,7 @@ void PreviewFrame::QRPreview1PageAvailable(qint32 PageNum)
 void PreviewFrame::SpeedButton1Click()
 {
     if (SpeedButton1->isChecked())
-        QRPreview1->ZoomToFit();
+        QRPreview1->zoomToFit();
 }
 
 void PreviewFrame::SpeedButton2Click()
@@ -227,7 +227,7 @@ void PreviewFrame::SpeedButton2Click()
 void PreviewFrame::SpeedButton3Click()
 {
     if (SpeedButton3->isChecked())
-        QRPreview1->ZoomToWidth();
+        QRPreview1->zoomToWidth();
 }
 
 void PreviewFrame::SpeedButton4Click()
@@ -266,9 +266,9 @@ void PreviewFrame::SpeedButton9Click()
     UpdatePageInfo();
 }
 
-void PreviewFrame::PrintShownReport()
+void PreviewFrame::printShownReport()
 {
-    if (MakePagesCurrent && !MakePagesCurrent())
+    if (makePagesCurrent && !makePagesCurrent())
         return;
     // The pages are printed as the preview shows them, not laid out again. Only a print amid a
     // generation still running lays the report out for itself, once. The pages are held here:
@@ -281,14 +281,14 @@ void PreviewFrame::PrintShownReport()
 
 void PreviewFrame::SpeedButton10Click()
 {
-    PrintShownReport();
+    printShownReport();
 }
 
 void PreviewFrame::SpeedButton11Click()
 {
     QuickRep1->PrinterSetup();
     if (QuickRep1->Tag == 0)
-        PrintShownReport();
+        printShownReport();
 }
 
 void PreviewFrame::SpeedButton12Click()

@@ -69,15 +69,15 @@ public:
     // Run by the print buttons before they print: brings the pages shown up to date with the
     // store. False when that failed: its message has been shown and nothing prints. The window
     // sets it; unset, the pages shown are taken as they are.
-    std::function<bool()> MakePagesCurrent;
+    std::function<bool()> makePagesCurrent;
     // What both print buttons print: the pages the preview shows, as they are.
-    void PrintShownReport();
+    void printShownReport();
     // The last steps of every window's show steps: all pages again, page 1.
-    void ClosingSteps();
+    void closingSteps();
     // Stops a generation in progress; the window calls it before it closes its tables.
-    void StopGeneration();
+    void stopGeneration();
     // Lets go of the shown generation's pages (the window closed).
-    void ReleasePages();
+    void releasePages();
 
     void QuickRep1Preview(std::shared_ptr<PageStore> printer);
     void QRPreview1PageAvailable(qint32 PageNum);
@@ -97,10 +97,10 @@ public:
 
     // Places the window at the screen's centre the first time it is shown; later showings keep
     // where the user left it. Called from the window's showEvent.
-    void PlaceOnFirstShow();
+    void placeOnFirstShow();
 
     // The window's common settings: outer size 760 x 540, stays on top, no minimise button.
-    static void ApplyWindowSettings(QWidget *window, const QString &caption);
+    static void applyWindowSettings(QWidget *window, const QString &caption);
 
 private:
     QToolButton *makeButton(int left, int picture, int width = 24);

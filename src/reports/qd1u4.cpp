@@ -29,7 +29,7 @@ void TPreviewForm1::setupData()
     KTArt1.setHoldMasterRows(true);
 }
 
-void TPreviewForm1::BindTables(Database *database)
+void TPreviewForm1::bindTables(Database *database)
 {
     KTRechnungen1.setDatabase(database);
     KTArt1.setDatabase(database);
@@ -96,7 +96,7 @@ void TPreviewForm1::setupReport()
     AddStandardPageFooter(*QuickRep1);
 }
 
-void TPreviewForm1::ReportShowSteps()
+void TPreviewForm1::reportShowSteps()
 {
     // The same text as the journal's, so that the list holds the bookings the grid shows. Set on
     // the closed table, it makes the open read the selection's rows only, not the whole table
@@ -123,7 +123,7 @@ void TPreviewForm1::ReportShowSteps()
     QRLabel9->caption = QStringLiteral("Summe: ") + total.text();
 }
 
-void TPreviewForm1::CloseTables()
+void TPreviewForm1::closeTables()
 {
     KTRechnungen1.close();
     KTArt1.close();

@@ -32,7 +32,7 @@ void TPreviewForm2::setupData()
     KTRechnungen1.setReadOnly(true);
 }
 
-void TPreviewForm2::BindTables(Database *database)
+void TPreviewForm2::bindTables(Database *database)
 {
     KTArt1.setDatabase(database);
     KTRechnungen1.setDatabase(database);
@@ -92,7 +92,7 @@ void TPreviewForm2::setupReport()
     AddStandardPageFooter(*QuickRep1);
 }
 
-void TPreviewForm2::ReportShowSteps()
+void TPreviewForm2::reportShowSteps()
 {
     // Every account, whatever the account selector shows; the period by payment date. The
     // bookings table holds the selection, and the store sums its rows by account: only the sums
@@ -107,7 +107,7 @@ void TPreviewForm2::ReportShowSteps()
         KTArt1.refresh();
     else
         KTArt1.open();
-    AddUnlistedLines();
+    addUnlistedLines();
     QRLabel7->caption = m_accounts.income().text();
     QRLabel8->caption = m_accounts.expenditure().text();
     QRLabel12->caption = Money::fromCount(Profit).text();
@@ -128,7 +128,7 @@ void TPreviewForm2::ComputeTotals()
     Profit = (m_accounts.income() - m_accounts.expenditure()).count();
 }
 
-void TPreviewForm2::AddUnlistedLines()
+void TPreviewForm2::addUnlistedLines()
 {
     m_unlistedLines.clear();
     const QString zero = Money().fieldText();
@@ -155,7 +155,7 @@ void TPreviewForm2::KTArt1CalcFields(Table &DataSet)
     }
 }
 
-void TPreviewForm2::CloseTables()
+void TPreviewForm2::closeTables()
 {
     KTArt1.close();
     KTRechnungen1.close();

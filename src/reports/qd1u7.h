@@ -47,16 +47,16 @@ public:
 
 protected:
     // The report's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps() override;
-    void CloseTables() override;
-    void BindTables(Database *database) override;
+    void reportShowSteps() override;
+    void closeTables() override;
+    void bindTables(Database *database) override;
 
 private:
     void setupData();
     void setupReport();
     // The lines of the deleted accounts that still have bookings, and of the bookings without
     // an account, after the accounts' lines.
-    void AddUnlistedLines();
+    void addUnlistedLines();
 
     TableDataSet m_artData{&KTArt1};
     // After the accounts: a line for each deleted account that still has bookings, and one for

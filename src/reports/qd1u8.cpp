@@ -86,7 +86,7 @@ void TPreviewForm3::setupData()
     KTrechnungen2.setTableName(QStringLiteral("Rechnungen"));
 }
 
-void TPreviewForm3::BindTables(Database *database)
+void TPreviewForm3::bindTables(Database *database)
 {
     KTart1.setDatabase(database);
     KTRechnungen1.setDatabase(database);
@@ -195,7 +195,7 @@ void TPreviewForm3::setupReport()
     AddEmptyPageFooter(*QuickRep1);
 }
 
-void TPreviewForm3::ReportShowSteps()
+void TPreviewForm3::reportShowSteps()
 {
     const InputTaxPeriod period = InputTaxPeriodFor(PeriodTo, PeriodKind);
     const QString selection = InputTaxFilterText(period);
@@ -284,7 +284,7 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
     }
 }
 
-void TPreviewForm3::CloseTables()
+void TPreviewForm3::closeTables()
 {
     KTart1.close();
     KTRechnungen1.close();

@@ -65,9 +65,9 @@ public:
 
 protected:
     // The report's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps() override;
-    void CloseTables() override;
-    void BindTables(Database *database) override;
+    void reportShowSteps() override;
+    void closeTables() override;
+    void bindTables(Database *database) override;
 
 private:
     void setupData();

@@ -75,7 +75,7 @@ void TPreviewForm4::fill(ReportLabel *label, const QString &text)
     label->font = FontToFitWidth(m_designFonts.at(label), text, label->boxMm.width());
 }
 
-void TPreviewForm4::ReportShowSteps()
+void TPreviewForm4::reportShowSteps()
 {
     // The period and the company data come from the store: without it they would print as
     // empty texts and a closing date of 1899.

@@ -24,7 +24,7 @@ public:
 
 protected:
     // The cover sheet's own show steps; the frame's closing steps follow them.
-    void ReportShowSteps() override;
+    void reportShowSteps() override;
 
 private:
     void setupReport();

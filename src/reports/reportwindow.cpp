@@ -35,24 +35,24 @@ struct ReportWindow::Selection
 ReportWindow::ReportWindow(const QString &caption, QWidget *parent)
     : QWidget(parent)
 {
-    PreviewFrame::ApplyWindowSettings(this, caption);
+    PreviewFrame::applyWindowSettings(this, caption);
     Frame = new PreviewFrame(this);
     PlaceFrame(this, Frame);
     QuickRep1 = Frame->QuickRep1;
     QRPreview1 = Frame->QRPreview1;
     Label1 = Frame->Label1;
-    Frame->MakePagesCurrent = [this] { return MakePagesCurrent(); };
+    Frame->makePagesCurrent = [this] { return makePagesCurrent(); };
 }
 
 ReportWindow::~ReportWindow()
 {
-    Frame->StopGeneration();
+    Frame->stopGeneration();
 }
 
 void ReportWindow::setDatabase(Database *database)
 {
     m_database = database;
-    BindTables(database);
+    bindTables(database);
 }
 
 void ReportWindow::requireConnection() const
@@ -70,9 +70,9 @@ bool ReportWindow::FormShow()
         // read transaction, so both see the same bookings; the walk then reads from memory.
         {
             ReadTransaction reads(m_database);
-            ReportShowSteps();
+            reportShowSteps();
         }
-        Frame->ClosingSteps();
+        Frame->closingSteps();
         done = true;
     });
     m_showStepsFailed = !done;
@@ -80,26 +80,26 @@ bool ReportWindow::FormShow()
     return done;
 }
 
-bool ReportWindow::RunShowStepsAfresh()
+bool ReportWindow::runShowStepsAfresh()
 {
     // A preview still being generated must not go on over tables that the show steps re-read.
-    Frame->StopGeneration();
+    Frame->stopGeneration();
     // Tables still open from the earlier showing would keep what they read then (the accounts
     // above all): the steps read as a first showing does.
-    RunGuarded([this] { CloseTables(); });
+    RunGuarded([this] { closeTables(); });
     return FormShow();
 }
 
-bool ReportWindow::PagesCurrent() const
+bool ReportWindow::pagesCurrent() const
 {
     if (m_showStepsFailed)
         return false;
     return !m_database || (m_database->connected() && m_database->connectionNumber() == m_shownConnection);
 }
 
-bool ReportWindow::MakePagesCurrent()
+bool ReportWindow::makePagesCurrent()
 {
-    if (PagesCurrent())
+    if (pagesCurrent())
         return true;
     // The tables were closed under the pages shown (a reconnect, another store): the report is
     // made afresh from the store connected now, and the preview shows what will print. The page
@@ -111,11 +111,11 @@ bool ReportWindow::MakePagesCurrent()
     // back before anything else runs.
     // The pages of the closed tables go first, so that none of them is on the screen while the
     // show steps may be telling why there is no report.
-    Frame->ReleasePages();
+    Frame->releasePages();
     const Selection now = Selection::Current();
     if (m_shownSelection)
         m_shownSelection->makeCurrent();
-    const bool shown = RunShowStepsAfresh();
+    const bool shown = runShowStepsAfresh();
     now.makeCurrent();
     QuickRep1->PrinterSettings.FirstPage = firstPage;
     QuickRep1->PrinterSettings.LastPage = lastPage;
@@ -123,9 +123,9 @@ bool ReportWindow::MakePagesCurrent()
     return shown;
 }
 
-void ReportWindow::RunCommand()
+void ReportWindow::runCommand()
 {
-    if (!RunShowStepsAfresh()) {
+    if (!runShowStepsAfresh()) {
         if (isVisible())
             close();
         else
@@ -144,10 +144,10 @@ void ReportWindow::RunCommand()
 void ReportWindow::FormClose()
 {
     // The generation must not read the tables once they are closed.
-    Frame->StopGeneration();
-    RunGuarded([this] { CloseTables(); });
+    Frame->stopGeneration();
+    RunGuarded([this] { closeTables(); });
     // A closed window's pages and rows are no longer shown: the memory they took goes back.
-    Frame->ReleasePages();
+    Frame->releasePages();
     GiveBackFreedMemory();
 }
 
@@ -158,7 +158,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     // showings (a restore from the task bar).
     if (event->spontaneous())
         return;
-    Frame->PlaceOnFirstShow();
+    Frame->placeOnFirstShow();
     if (!m_showStepsDone)
         FormShow();
 }

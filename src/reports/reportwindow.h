@@ -29,7 +29,7 @@ public:
     // A report command of the main menu: the show steps of this moment (run again when the
     // window is already shown), then the preview from page 1. When the show steps fail, their
     // error is shown once and no report: the window closes.
-    void RunCommand();
+    void runCommand();
 
     void RunPreview();
     void UpdatePageInfo();
@@ -38,16 +38,16 @@ public:
     // The report's own show steps, then the frame's closing steps (all pages, page 1). False
     // when they failed; the error has then been shown.
     bool FormShow();
-    bool ShowStepsFailed() const { return m_showStepsFailed; }
+    bool showStepsFailed() const { return m_showStepsFailed; }
 
     // Whether the pages shown were made from the store connected now: not after a reconnect or a
     // switch to another store, which closed the tables they were made from, nor after show steps
     // that failed.
-    bool PagesCurrent() const;
+    bool pagesCurrent() const;
     // What the print buttons run first: pages that are not current are made afresh, the show
     // steps and the preview run again (with no connection: no page, the show steps' message).
     // False when the show steps failed; nothing is to be printed then.
-    bool MakePagesCurrent();
+    bool makePagesCurrent();
     // Stops a generation still running, then closes the report's tables.
     void FormClose();
 
@@ -55,15 +55,15 @@ protected:
     ReportWindow(const QString &caption, QWidget *parent);
 
     // The report's data selection, sums and labels.
-    virtual void ReportShowSteps() = 0;
+    virtual void reportShowSteps() = 0;
     // Closes the report's tables, in the report's order.
-    virtual void CloseTables() {}
+    virtual void closeTables() {}
     // Puts the report's tables on a database.
-    virtual void BindTables(Database *) {}
+    virtual void bindTables(Database *) {}
     // Fails with the data layer's error when a database is known but not connected.
     void requireConnection() const;
     // The show steps again over tables read afresh, a generation still running stopped first.
-    bool RunShowStepsAfresh();
+    bool runShowStepsAfresh();
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -142,14 +142,14 @@ TEST_F(PreviewFixture, aGenerationWithoutPagesStillReportsPageOne)
 TEST_F(PreviewFixture, fittingModesKeepFittingOnResizeWhileAFixedZoomStays)
 {
     preview.bind(StoreWithPages(1));
-    preview.ZoomToFit();
+    preview.zoomToFit();
     const int fitSmall = preview.Zoom();
     const double pageHeight = 297.0 * preview.logicalDpiY() / 25.4 * fitSmall / 100.0;
     EXPECT_LE(pageHeight + 2 * PreviewControl::PageGap, preview.viewport()->height());
     preview.resize(1000, 1000);
     EXPECT_GT(preview.Zoom(), fitSmall);
 
-    preview.ZoomToWidth();
+    preview.zoomToWidth();
     const int widthLarge = preview.Zoom();
     preview.resize(600, 400);
     EXPECT_LT(preview.Zoom(), widthLarge);
