@@ -176,9 +176,15 @@ QString currencyText(qint64 tenThousandths, int decimals)
 // A date as "dd.MM.yyyy" from its digits.
 QString dottedDate(const QDate &date)
 {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day(), date.month(), date.year());
-    return QString::fromLatin1(text, length);
+    // The calendar parts worked out once, the digits written by hand: a report makes one of
+    // these for every date it prints.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    const char16_t text[10] = {char16_t(u'0' + day / 10),  char16_t(u'0' + day % 10),         u'.',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10),       u'.',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 } // namespace

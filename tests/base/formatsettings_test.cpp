@@ -23,6 +23,10 @@ TEST_F(GermanFormats, germanShortDateShowsFourDigitYear)
     EXPECT_EQ(Formats().shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(DateToStr(EncodeDate(2003, 5, 22)), QStringLiteral("22.05.2003"));
     EXPECT_EQ(DateToStr(EncodeDate(1999, 1, 2)), QStringLiteral("02.01.1999"));
+    // Every digit place, from the first year to the last the dates reach.
+    for (const QDate &date : {QDate(1, 1, 1), QDate(9, 9, 9), QDate(10, 10, 10), QDate(99, 11, 19), QDate(100, 12, 20),
+                              QDate(999, 2, 28), QDate(1000, 3, 31), QDate(1900, 2, 28), QDate(9999, 12, 31)})
+        EXPECT_EQ(DateToStr(DateFromQDate(date)), date.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 TEST_F(GermanFormats, longTimeHasNoTimeZone)
