@@ -43,13 +43,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    void startFocused()
-    {
-        start(QDate(2003, 5, 22));
-        QApplication::setActiveWindow(MainForm);
-        grid()->setFocus();
-        ProcessEvents();
-    }
     DataGrid *grid() const { return MainForm->DBGrid1; }
     Table &journal() const { return MainForm->KTRechnungen1; }
     void chooseAccount(int index)

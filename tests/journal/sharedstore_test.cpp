@@ -24,10 +24,7 @@ protected:
     void startFocused()
     {
         writeIni("");
-        start(QDate(2003, 5, 22));
-        QApplication::setActiveWindow(MainForm);
-        grid()->setFocus();
-        ProcessEvents();
+        AppFixture::startFocused();
     }
     DataGrid *grid() const { return MainForm->DBGrid1; }
     Table &journal() const { return MainForm->KTRechnungen1; }

@@ -39,6 +39,14 @@ void AppFixture::start(const QDate &today)
     ProcessEvents();
 }
 
+void AppFixture::startFocused(const QDate &today)
+{
+    start(today);
+    QApplication::setActiveWindow(MainForm);
+    MainForm->DBGrid1->setFocus();
+    ProcessEvents();
+}
+
 void AppFixture::writeIni(const QByteArray &content)
 {
     QFile file(iniPath());

@@ -18,6 +18,8 @@ protected:
     // Creates the ten windows, points the program folder at the store's folder and shows the
     // main window, which runs its start-up.
     void start(const QDate &today = QDate(2003, 5, 22));
+    // start(), then the main window active and its journal grid focused, as a user finds them.
+    void startFocused(const QDate &today = QDate(2003, 5, 22));
     // Writes qd1.ini in the program folder.
     void writeIni(const QByteArray &content);
     QByteArray readIni() const;
