@@ -15,6 +15,7 @@
 #include "app/appwindows.h"
 #include "base/datetime.h"
 #include "base/formatsettings.h"
+#include "base/programfolder.h"
 #include "journal/qd1u1.h"
 #include "printing/pagestore.h"
 #include "printing/previewcontrol.h"

@@ -7,7 +7,6 @@
 
 // The start reads the settings file in the program folder; whoever starts the window in a
 // folder of its own points it there.
-#include "base/programfolder.h"
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/table.h"
