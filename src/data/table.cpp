@@ -93,10 +93,7 @@ SqlCondition Table::Private::compileFilter(const QString &text) const
             bound = term.value;
             break;
         }
-        if (!condition.sql.isEmpty())
-            condition.sql += QStringLiteral(" AND ");
-        condition.sql += left + QLatin1String(op);
-        condition.values.push_back(bound);
+        condition.add(column->type == FieldType::Boolean ? QString() : column->name, left + QLatin1String(op), bound);
     }
     return condition;
 }
@@ -119,10 +116,7 @@ void Table::Private::readRows()
             return;
         }
         const StoredColumn &column = columns[size_t(masterDetailColumn)];
-        if (!where.sql.isEmpty())
-            where.sql += QStringLiteral(" AND ");
-        where.sql += quoted(column.name) + QStringLiteral(" = ?");
-        where.values.push_back(boundMasterValue(masterValue));
+        where.add(column.name, quoted(column.name) + QStringLiteral(" = ?"), boundMasterValue(masterValue));
     }
     selectRows(where, fresh);
     takeRows(std::move(fresh), masterValue);
@@ -130,13 +124,11 @@ void Table::Private::readRows()
 
 void Table::Private::selectRows(const SqlCondition &where, std::vector<StoredRow> &into)
 {
-    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(q->m_tableName);
-    if (!where.sql.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.sql;
-    sql += QStringLiteral(" ORDER BY rowid");
-    sqlite3_stmt *stmt = statement(sql);
-    for (size_t i = 0; i < where.values.size(); ++i)
-        BindPlain(stmt, int(i + 1), where.values[i]);
+    const SqlSelection from = selection(where);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + selectList() + QLatin1Char(' ') + from.from
+                                   + QStringLiteral(" ORDER BY rowid"));
+    for (size_t i = 0; i < from.values.size(); ++i)
+        BindPlain(stmt, int(i + 1), from.values[i]);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         into.push_back(readRow(stmt));

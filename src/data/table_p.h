@@ -58,6 +58,32 @@ struct SqlCondition
 {
     QString sql;                  // "a >= ?" pieces joined by AND, empty for none
     std::vector<QVariant> values; // bound in order
+
+    // The pieces one by one, in the order of sql: the column a piece compares when it compares
+    // the bare column (one an index can serve), empty when it compares an expression.
+    struct Piece
+    {
+        QString column;
+        QString sql;
+    };
+    std::vector<Piece> pieces;
+
+    void add(const QString &column, const QString &piece, const QVariant &value)
+    {
+        if (!sql.isEmpty())
+            sql += QStringLiteral(" AND ");
+        sql += piece;
+        values.push_back(value);
+        pieces.push_back({column, piece});
+    }
+};
+
+// The rows of a condition as a FROM clause: the text from "FROM" on and its values in the order
+// they are bound.
+struct SqlSelection
+{
+    QString from;
+    std::vector<QVariant> values;
 };
 
 // An identifier in double quotes, inner quotes doubled.
@@ -94,6 +120,9 @@ struct Table::Private
 
     Table *q;
     std::vector<StoredColumn> columns;
+    // The columns of each of the table's indexes that serve any row (no partial index), in
+    // their order; an index over an expression ends before it.
+    std::vector<std::vector<QString>> indexes;
     std::vector<int> fieldColumn; // by field index: index into columns, -1 when not stored
     std::vector<int> storedFields; // field indexes of the stored fields, in field order
     bool dynamicFields = false;
@@ -180,8 +209,15 @@ struct Table::Private
 
     const StoredColumn *findColumn(const QString &name) const;
 
-    // Reads the declared columns of the table.
+    // Reads the declared columns of the table and its indexes.
     void readColumns();
+    void readIndexes();
+
+    // The rows of a condition, read in rowid order. Where an index serves some of the pieces,
+    // the index gives the rowids first and the rows are then read in rowid order, the other
+    // pieces checked on the way: reading a large part of a table through an index alone would
+    // jump from page to page at random, and sorting its whole rows would cost more again.
+    SqlSelection selection(const SqlCondition &where) const;
 
     // Reads the declared columns and binds the fields to them (building them when none is declared).
     void bindFields();

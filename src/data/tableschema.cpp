@@ -69,6 +69,90 @@ void Table::Private::readColumns()
     if (columns.empty())
         fail(QStringLiteral("Die Tabelle \"%1\" ist in der Datenbank \"%2\" nicht vorhanden")
                  .arg(q->m_tableName, q->m_database->openedPath()));
+    readIndexes();
+}
+
+void Table::Private::readIndexes()
+{
+    indexes.clear();
+    SqlStatement list(db(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(q->m_tableName)));
+    if (!list.isValid())
+        fail(QStringLiteral("Die Tabelle \"%1\" kann nicht geöffnet werden: %2").arg(q->m_tableName, sqliteMessage()));
+    QStringList names;
+    while (list.step() == SQLITE_ROW)
+        if (sqlite3_column_int(list.handle(), 4) == 0) // not partial
+            names << list.columnText(1);
+    list.finalize();
+    for (const QString &name : names) {
+        SqlStatement info(db(), QStringLiteral("PRAGMA index_info(%1)").arg(quoted(name)));
+        if (!info.isValid())
+            fail(QStringLiteral("Die Tabelle \"%1\" kann nicht geöffnet werden: %2").arg(q->m_tableName, sqliteMessage()));
+        std::vector<QString> indexColumns;
+        while (info.step() == SQLITE_ROW) {
+            if (sqlite3_column_int(info.handle(), 1) < 0) // an expression or the rowid
+                break;
+            indexColumns.push_back(info.columnText(2));
+        }
+        if (!indexColumns.empty())
+            indexes.push_back(std::move(indexColumns));
+    }
+}
+
+SqlSelection Table::Private::selection(const SqlCondition &where) const
+{
+    const QString table = quoted(q->m_tableName);
+    SqlSelection result{QStringLiteral("FROM ") + table, {}};
+    if (where.sql.isEmpty())
+        return result;
+    // The index that serves the most pieces, among those whose first column a piece compares:
+    // only such an index can be searched.
+    std::vector<bool> best;
+    int bestCount = 0;
+    for (const std::vector<QString> &index : indexes) {
+        auto inIndex = [&index](const QString &column) {
+            return !column.isEmpty() && std::any_of(index.begin(), index.end(), [&column](const QString &c) {
+                return c.compare(column, Qt::CaseInsensitive) == 0;
+            });
+        };
+        bool searchable = false;
+        std::vector<bool> served(where.pieces.size(), false);
+        int count = 0;
+        for (size_t i = 0; i < where.pieces.size(); ++i) {
+            if (!inIndex(where.pieces[i].column))
+                continue;
+            served[i] = true;
+            ++count;
+            searchable = searchable || where.pieces[i].column.compare(index.front(), Qt::CaseInsensitive) == 0;
+        }
+        if (searchable && count > bestCount) {
+            best = std::move(served);
+            bestCount = count;
+        }
+    }
+    if (bestCount == 0) {
+        // No index to search: the table is read in rowid order anyway.
+        result.from += QStringLiteral(" WHERE ") + where.sql;
+        result.values = where.values;
+        return result;
+    }
+    QString inner, outer;
+    std::vector<QVariant> outerValues;
+    for (size_t i = 0; i < where.pieces.size(); ++i) {
+        QString &text = best[i] ? inner : outer;
+        if (!text.isEmpty())
+            text += QStringLiteral(" AND ");
+        text += where.pieces[i].sql;
+        if (best[i])
+            result.values.push_back(where.values[i]);
+        else
+            outerValues.push_back(where.values[i]);
+    }
+    result.from += QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") + inner
+        + QLatin1Char(')');
+    if (!outer.isEmpty())
+        result.from += QStringLiteral(" AND ") + outer;
+    result.values.insert(result.values.end(), outerValues.begin(), outerValues.end());
+    return result;
 }
 
 void Table::Private::bindFields()

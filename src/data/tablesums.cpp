@@ -25,6 +25,7 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
     SqlCondition where;
     if (m_filtered)
         where = d->compileFilter(m_filter);
+    const SqlSelection from = d->selection(where);
 
     // The amount as the table reads it (a value of another type cut to a whole count, as the
     // column reader does), then rounded to cents on the integer: the quotient and remainder of
@@ -32,16 +33,13 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
     // is one of whole cents, which leaves the count's range only for absurd amounts.
     QString sql = QStringLiteral("SELECT g, SUM(a / 100 + (a % 100 >= 50) - (a % 100 <= -50)) FROM (SELECT ")
         + quoted(group->name) + QStringLiteral(" AS g, CAST(") + quoted(amount->name)
-        + QStringLiteral(" AS INTEGER) AS a FROM ") + quoted(m_tableName);
-    if (!where.sql.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.sql;
-    sql += QStringLiteral(") GROUP BY g ORDER BY g");
+        + QStringLiteral(" AS INTEGER) AS a ") + from.from + QStringLiteral(") GROUP BY g ORDER BY g");
 
     SqlStatement statement(d->db(), sql);
     if (!statement.isValid())
         d->fail(QStringLiteral("Fehler in Tabelle \"%1\": %2").arg(m_tableName, d->sqliteMessage()));
-    for (size_t i = 0; i < where.values.size(); ++i)
-        BindPlain(statement.handle(), int(i + 1), where.values[i]);
+    for (size_t i = 0; i < from.values.size(); ++i)
+        BindPlain(statement.handle(), int(i + 1), from.values[i]);
 
     std::vector<CentSum> sums;
     int rc;
