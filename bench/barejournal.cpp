@@ -92,7 +92,8 @@ JournalWindow::JournalWindow(const QString &path, qint64 from, qint64 to)
     m_model.setAccounts(std::move(names));
     check(sqlite3_prepare_v2(m_db, "SELECT Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
                                    "\"Rechnungsbetrag Netto\", netto FROM Rechnungen "
-                                   "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? ORDER BY ID",
+                                   "WHERE ID IN (SELECT ID FROM Rechnungen WHERE Zahlungseingang >= ? "
+                                   "AND Zahlungseingang <= ?) ORDER BY ID",
                              -1, &m_select, nullptr), m_db);
 
     // The program's main window and its grid columns.

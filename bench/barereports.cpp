@@ -81,7 +81,8 @@ Pages BookingList(sqlite3 *db, qint64 from, qint64 to, bool measuring)
                          {QRectF(159.00, 0, 20.00, 5.29), Normal, Qt::AlignRight | Single}};
     Query rows(db, "SELECT r.Fima, a.Art, r.Rechnungsdatum, r.Zahlungseingang, r.\"Rechnungsbetrag Netto\" "
                    "FROM Rechnungen r LEFT JOIN Art a ON a.ID = r.ArtRechnung "
-                   "WHERE r.Zahlungseingang >= ? AND r.Zahlungseingang <= ? ORDER BY r.ID");
+                   "WHERE r.ID IN (SELECT ID FROM Rechnungen WHERE Zahlungseingang >= ? AND Zahlungseingang <= ?) "
+                   "ORDER BY r.ID");
     rows.bind(1, from).bind(2, to);
     qint64 cents = 0;
     QString texts[5];
@@ -119,7 +120,8 @@ Pages Statement(sqlite3 *db, qint64 from, qint64 to, bool measuring)
     bool anyWithoutAccount = false;
     Query grouped(db, "SELECT ArtRechnung, SUM(CASE WHEN \"Rechnungsbetrag Netto\" >= 0 "
                       "THEN (\"Rechnungsbetrag Netto\" + 50) / 100 ELSE (\"Rechnungsbetrag Netto\" - 50) / 100 END) "
-                      "FROM Rechnungen WHERE Zahlungseingang >= ? AND Zahlungseingang <= ? GROUP BY ArtRechnung");
+                      "FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen WHERE Zahlungseingang >= ? "
+                      "AND Zahlungseingang <= ?) GROUP BY ArtRechnung");
     grouped.bind(1, from).bind(2, to);
     while (grouped.next()) {
         if (grouped.isNull(0)) {
@@ -220,8 +222,8 @@ Pages InputTax(sqlite3 *db, qint64 from, qint64 to, int percent, bool measuring)
 
     Query accounts(db, "SELECT ID, Art FROM Art ORDER BY ID");
     Query bookings(db, "SELECT Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" FROM Rechnungen "
-                       "WHERE ArtRechnung = ? AND Zahlungseingang >= ? AND Zahlungseingang <= ? "
-                       "AND COALESCE(netto, 0) = 0 ORDER BY ID");
+                       "WHERE ID IN (SELECT ID FROM Rechnungen WHERE ArtRechnung = ? AND Zahlungseingang >= ? "
+                       "AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 ORDER BY ID");
     bookings.bind(2, from).bind(3, to);
     while (accounts.next()) {
         bookings.rewind();
@@ -229,16 +231,17 @@ Pages InputTax(sqlite3 *db, qint64 from, qint64 to, int percent, bool measuring)
         printGroup(accounts.integer(0) == 1, accounts.text(1), bookings);
     }
     // Bookings of accounts that are gone, each under its key, then those without an account.
-    Query unlisted(db, "SELECT DISTINCT ArtRechnung FROM Rechnungen WHERE Zahlungseingang >= ? "
-                       "AND Zahlungseingang <= ? AND COALESCE(netto, 0) = 0 "
+    Query unlisted(db, "SELECT DISTINCT ArtRechnung FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen "
+                       "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 "
                        "AND (ArtRechnung IS NULL OR ArtRechnung NOT IN (SELECT ID FROM Art)) "
                        "ORDER BY ArtRechnung IS NULL, ArtRechnung");
     unlisted.bind(1, from).bind(2, to);
     while (unlisted.next()) {
         if (unlisted.isNull(0)) {
             Query without(db, "SELECT Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" "
-                              "FROM Rechnungen WHERE ArtRechnung IS NULL AND Zahlungseingang >= ? "
-                              "AND Zahlungseingang <= ? AND COALESCE(netto, 0) = 0 ORDER BY ID");
+                              "FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen WHERE ArtRechnung IS NULL "
+                              "AND Zahlungseingang >= ? AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 "
+                              "ORDER BY ID");
             without.bind(1, from).bind(2, to);
             printGroup(false, QStringLiteral("ohne Konto"), without);
         } else {

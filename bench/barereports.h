@@ -1,5 +1,7 @@
 // The bare reports: the rows a report prints read straight from the store, their texts
 // formatted plainly and placed into unlaid pages with the report's band heights.
+// A period's rows are read as any careful reader of a large table reads them: the rowids from
+// the index first, then the rows in rowid order, so that the pages of the table come in turn.
 #pragma once
 
 #include "barepages.h"

@@ -105,7 +105,8 @@ BENCHMARK(BM_StartUp_Program)->Unit(benchmark::kMillisecond);
 void BM_StartUp_Bare(benchmark::State &state)
 {
     describe("BM_StartUp_Bare", "opens the store, reads the account names, shows the month's rows from one SELECT "
-                                "in a QTableView over a lean model of a vector of rows");
+                                "(rowids from the date index, then the rows in rowid order) in a QTableView over a "
+                                "lean model of a vector of rows");
     int rows = 0;
     for (auto _ : state) {
         auto window = std::make_unique<bare::JournalWindow>(store().path, MonthFrom, MonthTo);
@@ -356,8 +357,9 @@ BENCHMARK(BM_BookingListYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_BookingListYear_Bare(benchmark::State &state)
 {
-    describe("BM_BookingListYear_Bare", "the year's rows with their account names from one SELECT (LEFT JOIN), "
-                                        "texts formatted, laid into unlaid pages, page 1 painted");
+    describe("BM_BookingListYear_Bare", "the year's rows with their account names from one SELECT (LEFT JOIN; "
+                                        "rowids from the date index, then the rows in rowid order), texts formatted, "
+                                        "laid into unlaid pages, page 1 painted");
     measureBare(state, BookingList, false);
 }
 BENCHMARK(BM_BookingListYear_Bare)->Unit(benchmark::kMillisecond);
@@ -378,8 +380,8 @@ BENCHMARK(BM_StatementYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_StatementYear_Bare(benchmark::State &state)
 {
-    describe("BM_StatementYear_Bare", "the year's sums per account from one GROUP BY query, the accounts read, "
-                                      "laid into unlaid pages, page 1 painted");
+    describe("BM_StatementYear_Bare", "the year's sums per account from one GROUP BY query over the rowids the "
+                                      "date index gives, the accounts read, laid into unlaid pages, page 1 painted");
     measureBare(state, Statement, false);
 }
 BENCHMARK(BM_StatementYear_Bare)->Unit(benchmark::kMillisecond);
@@ -400,8 +402,9 @@ BENCHMARK(BM_InputTaxYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_InputTaxYear_Bare(benchmark::State &state)
 {
-    describe("BM_InputTaxYear_Bare", "each account's gross bookings of the year from one indexed SELECT, summed "
-                                     "on the way, laid into unlaid pages, page 1 painted");
+    describe("BM_InputTaxYear_Bare", "each account's gross bookings of the year from one SELECT over the rowids "
+                                     "its account-and-date index gives, summed on the way, laid into unlaid pages, "
+                                     "page 1 painted");
     measureBare(state, InputTax, false);
 }
 BENCHMARK(BM_InputTaxYear_Bare)->Unit(benchmark::kMillisecond);
