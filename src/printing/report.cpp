@@ -16,6 +16,8 @@
 
 namespace {
 constexpr double Epsilon = 1e-6; // band heights are given to 1/100 mm
+// How long a generation works at most before it lets the pending window messages through.
+constexpr qint64 MessageSliceMs = 1;
 }
 
 // Places bands top to bottom; a band that does not fit above the page footer goes whole to a
@@ -380,7 +382,13 @@ bool Report::printMasterRow(Paginator &pages, Run &run, int masterRow)
 
 bool Report::letMessagesThrough(Run &run, int masterRow)
 {
-    QCoreApplication::processEvents();
+    // After the first row and then after each row that ends a millisecond's work: the windows
+    // answer the user as at once, and a long generation does not spend a fifth of its time asking
+    // the window system for messages that are not there.
+    if (!run.sinceMessages.isValid() || run.sinceMessages.hasExpired(MessageSliceMs)) {
+        QCoreApplication::processEvents();
+        run.sinceMessages.start();
+    }
     if (run.cancelled)
         return false;
     if (DataSet && masterRow >= 0) {

@@ -2,6 +2,7 @@
 // preview, print and printer setup. The generation lays the bands out into a page store.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMarginsF>
 #include <QObject>
@@ -90,6 +91,8 @@ private:
         bool cancelled = false;
         bool preview = false;
         std::map<const Band *, QString> groupValues;
+        // Since the messages were last let through; invalid before the first row.
+        QElapsedTimer sinceMessages;
     };
     class Paginator;
     void generate(PageStore &store, Run &run);
