@@ -157,6 +157,25 @@ TEST(Pagination, aCancelDuringTheWindowMessagesStopsBeforeTheNextRow)
     EXPECT_FALSE(r.report.generating());
 }
 
+TEST(Pagination, theWindowMessagesGoOnBeingLetThroughDuringALongGeneration)
+{
+    BookingListReport r(20000);
+    PageStore store;
+    // A timer due at every turn of the message loop: it runs each time the generation lets the
+    // messages through, and tells on which page the generation stood.
+    std::vector<int> pagesAtTick;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { pagesAtTick.push_back(store.pageCount()); });
+    ticks.start();
+    r.report.generate(store);
+    ticks.stop();
+    ASSERT_GT(store.pageCount(), 400);
+    ASSERT_FALSE(pagesAtTick.empty()) << "no message was let through";
+    EXPECT_EQ(pagesAtTick.front(), 0) << "the messages go through while page 1 is being laid out";
+    EXPECT_GE(pagesAtTick.back(), store.pageCount() / 2) << "the messages still go through in the second half";
+}
+
 TEST(Pagination, aSecondWalkDuringTheWindowMessagesDoesNotShortenTheFirst)
 {
     BookingListReport r(100);
