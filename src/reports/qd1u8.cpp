@@ -227,12 +227,12 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
 {
     SumIn = 0;
     SumOut = 0;
-    // The filter is set before the table opens, so that the open reads the period's rows only:
-    // the same rows as filter off, text, filter on after the open, without the whole table.
+    // The filter is set before the table opens, so that the sums and an open read the period's
+    // rows only: the same rows as filter off, text, filter on after the open, without the whole
+    // table.
     KTrechnungen2.setFiltered(false);
     KTrechnungen2.setFilter(selection);
     KTrechnungen2.setFiltered(true);
-    KTrechnungen2.open();
     struct CloseAfterPass
     {
         Table &table;
@@ -252,11 +252,27 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
     }
     m_unlistedAccounts.clear();
     m_unlistedGroups.clear();
-    std::map<AccountKey, std::unique_ptr<UnlistedGroup>> unlistedBookings;
 
-    // One pass over the bookings of all accounts together; account 1 is the income, whatever
-    // its name and whatever the settings name as the income account.
+    // The sums of all accounts together from one grouped query; account 1 is the income,
+    // whatever its name and whatever the settings name as the income account. Each booking
+    // counts at the cents its line shows, so that the printed lines add up to the printed totals.
     m_accounts = AccountPass(IncomeAccountKey);
+    bool anyUnlisted = false;
+    for (const Table::CentSum &group :
+         KTrechnungen2.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag netto"))) {
+        const AccountKey account = AccountOf(group.group);
+        m_accounts.add(account, group.sum);
+        anyUnlisted = anyUnlisted || !account || !listed.count(*account);
+    }
+    SumIn = m_accounts.income().count();
+    SumOut = m_accounts.expenditure().count();
+    if (!anyUnlisted)
+        return;
+
+    // Bookings the account list does not show are listed in groups of their own: only then are
+    // the period's rows read here.
+    std::map<AccountKey, std::unique_ptr<UnlistedGroup>> unlistedBookings;
+    KTrechnungen2.open();
     const int fima = KTrechnungen2.fieldByName(QStringLiteral("Fima"))->index();
     const int invoiceDate = KTrechnungen2.fieldByName(QStringLiteral("Rechnungsdatum"))->index();
     const int paymentDate = KTrechnungen2.fieldByName(QStringLiteral("Zahlungseingang"))->index();
@@ -265,8 +281,6 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
     const int rows = KTrechnungen2.recordCount();
     for (int row = 0; row < rows; ++row) {
         const AccountKey account = AccountOf(KTrechnungen2.valueAt(row, accountField));
-        // At the cents its line shows, so that the printed lines add up to the printed totals.
-        m_accounts.add(account, KTrechnungen2.currencyAt(row, amountField).roundedToCents());
         if (account && listed.count(*account))
             continue;
         std::unique_ptr<UnlistedGroup> &group = unlistedBookings[account];
@@ -276,8 +290,6 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
                                 KTrechnungen2.displayTextAt(row, paymentDate),
                                 KTrechnungen2.displayTextAt(row, amountField)});
     }
-    SumIn = m_accounts.income().count();
-    SumOut = m_accounts.expenditure().count();
     for (const UnlistedAccount &unlisted : m_accounts.unlisted(listed)) {
         m_unlistedAccounts.addRow({unlisted.key ? QString::number(*unlisted.key) : QString(), unlisted.name});
         m_unlistedGroups.push_back(std::move(unlistedBookings[unlisted.key]));

@@ -322,6 +322,22 @@ TEST_F(InputTaxFixture, bookingsOfAVanishedAccountOrWithoutAccountStandInGroupsO
     EXPECT_TRUE(texts.contains(QStringLiteral("3,00 €")));
 }
 
+TEST_F(InputTaxFixture, aVanishedAccountAmongListedOnesListsItsBookingsWithoutAnyBookingLackingAnAccount)
+{
+    store.addBooking(QStringLiteral("Kunde"), 1, May1, May1, 1000000);
+    store.addBooking(QStringLiteral("Waise"), 42, May1, May1 + 1, 120000);
+    open();
+    const QStringList texts = allTexts();
+    const int deleted = int(texts.indexOf(QStringLiteral("Konto 42 (gelöscht)")));
+    ASSERT_GE(deleted, 1);
+    EXPECT_EQ(texts.mid(int(texts.indexOf(QStringLiteral("Waise"))), 4),
+              (QStringList{QStringLiteral("Waise"), QStringLiteral("01.05.2003"), QStringLiteral("02.05.2003"),
+                           QStringLiteral("12,00 €")}));
+    EXPECT_GT(int(texts.indexOf(QStringLiteral("Waise"))), deleted);
+    EXPECT_FALSE(texts.contains(QStringLiteral("ohne Konto")));
+    EXPECT_EQ(window.SumOut, qint64(120000));
+}
+
 TEST_F(InputTaxFixture, everyAccountPrintsItsHeadingAndTitlesAndABlankRowWhenItHasNoBooking)
 {
     store.addAccount(QStringLiteral("Miete"));
