@@ -120,7 +120,9 @@ public:
     // with every amount first rounded to whole cents, half away from zero, as a report line
     // shows it. The values come as the table's fields would hand them out (the empty value
     // first, then ascending); the master link plays no part. Also on a closed table; needs the
-    // connection. A sum beyond the count's range fails as Money's sums do.
+    // connection. A sum beyond the count's range fails as Money's sums do. A table that holds the
+    // rows of its whole filter for its master's moves sums those rows, so that the sums are of
+    // the bookings its walk shows.
     struct CentSum
     {
         QVariant group;

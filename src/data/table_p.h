@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -152,6 +153,7 @@ struct Table::Private
     bool holdMasterRows = false;
     bool heldRowsValid = false;
     QHash<HeldKey, std::vector<StoredRow>> heldRows;
+    std::vector<StoredRow> heldWithoutKey; // rows of the filter whose link value meets no master
     QString heldFilterSql;
     std::vector<QVariant> heldFilterValues;
 
@@ -261,6 +263,15 @@ struct Table::Private
     static bool heldKey(const QVariant &value, bool textColumn, HeldKey &key);
 
     int masterDetailField() const;
+
+    // The field bound to a column, -1 for none.
+    int fieldOfColumn(const StoredColumn *column) const;
+
+    // The sums of centSumsBy formed from the held rows, when they are those of the condition:
+    // the same rows as the store would sum, read in the same read. Nothing when no rows of the
+    // condition are held or the fields cannot tell the values.
+    std::optional<std::vector<Table::CentSum>> heldCentSums(const SqlCondition &where, const StoredColumn *group,
+                                                            const StoredColumn *amount) const;
 
     void dropHeldRows();
 

@@ -115,11 +115,16 @@ std::vector<StoredRow> Table::Private::heldRowsFor(const SqlCondition &where, co
         std::vector<StoredRow> all;
         selectRows(where, all);
         QHash<HeldKey, std::vector<StoredRow>> groups;
+        std::vector<StoredRow> withoutKey;
         HeldKey key;
-        for (StoredRow &row : all)
+        for (StoredRow &row : all) {
             if (heldKey(row.values[size_t(field)], textColumn, key))
                 groups[key].push_back(std::move(row));
+            else
+                withoutKey.push_back(std::move(row));
+        }
         heldRows = std::move(groups);
+        heldWithoutKey = std::move(withoutKey);
         heldFilterSql = where.sql;
         heldFilterValues = where.values;
         heldRowsValid = true;
@@ -143,6 +148,7 @@ void Table::Private::dropHeldRows()
 {
     heldRowsValid = false;
     heldRows = {};
+    std::vector<StoredRow>().swap(heldWithoutKey);
 }
 
 void Table::Private::masterChanged(bool always)

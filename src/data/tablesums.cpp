@@ -4,7 +4,18 @@
 
 #include "base/money.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// A count of ten-thousandths in whole cents, half away from zero, as the grouped query rounds.
+qint64 WholeCents(qint64 count)
+{
+    return count / 100 + (count % 100 >= 50) - (count % 100 <= -50);
+}
+
+} // namespace
 
 std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const QString &amountField)
 {
@@ -25,6 +36,8 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
     SqlCondition where;
     if (m_filtered)
         where = d->compileFilter(m_filter);
+    if (std::optional<std::vector<CentSum>> held = d->heldCentSums(where, group, amount))
+        return std::move(*held);
     const SqlSelection from = d->selection(where);
 
     // The amount as the table reads it (a value of another type cut to a whole count, as the
@@ -66,6 +79,50 @@ std::vector<Table::CentSum> Table::centSumsBy(const QString &groupField, const Q
         if (std::strcmp(message, "integer overflow") == 0)
             MoneyOverflow();
         d->fail(QStringLiteral("Fehler beim Lesen der Tabelle \"%1\": %2").arg(m_tableName, d->sqliteMessage()));
+    }
+    return sums;
+}
+
+int Table::Private::fieldOfColumn(const StoredColumn *column) const
+{
+    for (int f : storedFields)
+        if (&columns[size_t(fieldColumn[size_t(f)])] == column)
+            return f;
+    return -1;
+}
+
+std::optional<std::vector<Table::CentSum>> Table::Private::heldCentSums(const SqlCondition &where,
+                                                                        const StoredColumn *group,
+                                                                        const StoredColumn *amount) const
+{
+    if (!q->active() || !heldRowsValid || heldFilterSql != where.sql || heldFilterValues != where.values)
+        return std::nullopt;
+    // Whole numbers sort as the store sorts them; other group values are left to the store.
+    if (group->type != FieldType::Integer && group->type != FieldType::AutoInc)
+        return std::nullopt;
+    const int groupField = fieldOfColumn(group);
+    const int amountField = fieldOfColumn(amount);
+    if (groupField < 0 || amountField < 0)
+        return std::nullopt;
+    std::map<std::optional<qint64>, qint64> cents;
+    auto add = [&](const StoredRow &row) {
+        const QVariant &key = row.values[size_t(groupField)];
+        qint64 &sum = cents[key.isValid() ? std::optional<qint64>(key.toLongLong()) : std::nullopt];
+        const QVariant &value = row.values[size_t(amountField)];
+        if (value.isValid() && __builtin_add_overflow(sum, WholeCents(value.toLongLong()), &sum))
+            MoneyOverflow();
+    };
+    for (const std::vector<StoredRow> &rows : heldRows)
+        for (const StoredRow &row : rows)
+            add(row);
+    for (const StoredRow &row : heldWithoutKey)
+        add(row);
+    std::vector<Table::CentSum> sums;
+    for (const auto &[key, sum] : cents) {
+        qint64 count;
+        if (__builtin_mul_overflow(sum, qint64(100), &count))
+            MoneyOverflow();
+        sums.push_back({key ? QVariant(qint32(*key)) : QVariant(), Money::fromCount(count)});
     }
     return sums;
 }

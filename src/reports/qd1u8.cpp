@@ -200,6 +200,12 @@ void TPreviewForm3::reportShowSteps()
     const InputTaxPeriod period = InputTaxPeriodFor(PeriodTo, PeriodKind);
     const QString selection = InputTaxFilterText(period);
 
+    // The listing's bookings first: they are read once, and the totals are formed from the rows
+    // read for the listing.
+    KTRechnungen1.open();
+    KTRechnungen1.applyFilter(selection);
+    KTart1.open();
+
     ComputeTotals(selection);
     // Each tax is rounded once; the amount payable is the difference of the rounded taxes, so
     // that it is always the difference of the two printed figures.
@@ -216,10 +222,6 @@ void TPreviewForm3::reportShowSteps()
     QRLabel14->caption = inputTax.text();
     QRLabel15->caption = payable.text();
 
-    KTRechnungen1.open();
-    KTRechnungen1.applyFilter(selection);
-    KTart1.open();
-
     QRLabel5->caption = InputTaxTitle(TitlePrefix, PeriodTo, PeriodKind);
 }
 
@@ -227,9 +229,8 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
 {
     SumIn = 0;
     SumOut = 0;
-    // The filter is set before the table opens, so that the sums and an open read the period's
-    // rows only: the same rows as filter off, text, filter on after the open, without the whole
-    // table.
+    // The filter is set before the table opens, so that an open reads the period's rows only:
+    // the same rows as filter off, text, filter on after the open, without the whole table.
     KTrechnungen2.setFiltered(false);
     KTrechnungen2.setFilter(selection);
     KTrechnungen2.setFiltered(true);
@@ -253,13 +254,14 @@ void TPreviewForm3::ComputeTotals(const QString &selection)
     m_unlistedAccounts.clear();
     m_unlistedGroups.clear();
 
-    // The sums of all accounts together from one grouped query; account 1 is the income,
-    // whatever its name and whatever the settings name as the income account. Each booking
-    // counts at the cents its line shows, so that the printed lines add up to the printed totals.
+    // The sums of all accounts together, over the same bookings as the listing's (the rows it
+    // holds, or one grouped query); account 1 is the income, whatever its name and whatever the
+    // settings name as the income account. Each booking counts at the cents its line shows, so
+    // that the printed lines add up to the printed totals.
     m_accounts = AccountPass(IncomeAccountKey);
     bool anyUnlisted = false;
     for (const Table::CentSum &group :
-         KTrechnungen2.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag netto"))) {
+         KTRechnungen1.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag netto"))) {
         const AccountKey account = AccountOf(group.group);
         m_accounts.add(account, group.sum);
         anyUnlisted = anyUnlisted || !account || !listed.count(*account);

@@ -2,6 +2,7 @@
 #include "tablefixture.h"
 
 #include "base/exceptions.h"
+#include "data/datasource.h"
 
 #include <QVariant>
 #include <limits>
@@ -98,6 +99,74 @@ TEST_F(TableSums, withoutAConnectionOrWithAnUnknownFieldItFails)
     db.close();
     EXPECT_THROW(journal.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto")),
                  EDatabaseError);
+}
+
+// A report's detail that holds the rows of its whole filter for the master's moves.
+class HeldTableSums : public TableSums
+{
+protected:
+    void openHeld(const QString &filter)
+    {
+        source.setDataSet(&accountsTable);
+        held.setMasterSource(&source);
+        held.setMasterFields(QStringLiteral("ArtRechnung -> ID"));
+        held.setReadOnly(true);
+        held.setHoldMasterRows(true);
+        AddJournalFields(held);
+        held.setFilter(filter);
+        held.setFiltered(true);
+        held.open();
+        accountsTable.open(); // the first master row: the rows of the whole filter are read
+    }
+
+    Table accountsTable{&db, QStringLiteral("Art")};
+    DataSource source;
+    Table held{&db, QStringLiteral("Rechnungen")};
+};
+
+TEST_F(HeldTableSums, areTheStoresSumsOfTheFilterWithAndWithoutAListedAccount)
+{
+    const qint64 rent = addAccountsWithBookings();
+    store.addBooking(QStringLiteral("gelöscht"), 77, 37750, 37750, 26750);
+    store.addBooking(QStringLiteral("halber Cent"), int(rent), 37750, 37750, -50);
+    store.exec(QStringLiteral("INSERT INTO Rechnungen (Fima, Zahlungseingang, \"Rechnungsbetrag Netto\") "
+                              "VALUES ('ohne Konto', 37755, 12345), ('ohne Betrag', 37755, NULL)"));
+    store.exec(QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Zahlungseingang, \"Rechnungsbetrag Netto\") "
+                              "VALUES ('Text', '77', 37756, 10000)"));
+    const QString filter = QStringLiteral("[Zahlungseingang]>=37742 and [Zahlungseingang]<=37772 and [netto]=false");
+    openHeld(filter);
+    Table plain(&db, QStringLiteral("Rechnungen"));
+    plain.setFilter(filter);
+    plain.setFiltered(true);
+    const Sums expected = sumsByAccount(plain);
+    ASSERT_EQ(expected, (Sums{{-1, 12300}, {1, 10000}, {int(rent), 19900}, {77, 36800}}));
+    EXPECT_EQ(sumsByAccount(held), expected);
+}
+
+TEST_F(HeldTableSums, countTheRowsTheWalkShowsAndFollowANewFilter)
+{
+    const qint64 rent = addAccountsWithBookings();
+    openHeld(QStringLiteral("[Zahlungseingang]>=37742 and [Zahlungseingang]<=37772"));
+    // Another program's booking after the read: the totals stay those of the bookings listed.
+    store.addBooking(QStringLiteral("später"), 1, 37750, 37750, 990000);
+    EXPECT_EQ(sumsByAccount(held), (Sums{{1, 10000}, {int(rent), 30000}}));
+    held.applyFilter(QStringLiteral("[Zahlungseingang]>=37742"));
+    EXPECT_EQ(sumsByAccount(held), (Sums{{1, 1010000}, {int(rent), 30000}}));
+}
+
+TEST_F(HeldTableSums, aSumBeyondTheCountsRangeFails)
+{
+    const qint64 large = std::numeric_limits<qint64>::max() / 2;
+    store.addBooking(QStringLiteral("a"), 1, 37750, 37750, large);
+    store.addBooking(QStringLiteral("b"), 1, 37750, 37750, large);
+    store.addBooking(QStringLiteral("c"), 1, 37750, 37750, large);
+    openHeld(QStringLiteral("[Zahlungseingang]>=37742"));
+    try {
+        held.centSumsBy(QStringLiteral("ArtRechnung"), QStringLiteral("Rechnungsbetrag Netto"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Betragsüberlauf"))) << e.message().toStdString();
+    }
 }
 
 } // namespace
