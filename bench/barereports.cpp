@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 
 namespace bare {
@@ -199,58 +200,56 @@ Pages InputTax(sqlite3 *db, qint64 from, qint64 to, int percent, bool measuring)
                          {QRectF(79.38, 0, 21.17, 4.50), Normal, Qt::AlignLeft | Single},
                          {QRectF(105.83, 0, 21.17, 4.50), Normal, Qt::AlignLeft | Single},
                          {QRectF(132.29, 0, 21.17, 4.50), Normal, Qt::AlignLeft | Single}};
+    // The period's gross bookings in one read, their texts formatted on the way, kept by account.
+    struct Line
+    {
+        QString texts[4];
+        qint64 cents;
+    };
+    std::map<qint64, std::vector<Line>> byAccount;
+    std::vector<Line> withoutAccount;
+    Query rows(db, "SELECT ArtRechnung, Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" "
+                   "FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen WHERE Zahlungseingang >= ? "
+                   "AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 ORDER BY ID");
+    rows.bind(1, from).bind(2, to);
+    while (rows.next()) {
+        Line read{{rows.text(1), rows.date(2), rows.date(3), rows.money(4)}, rows.cents(4)};
+        if (rows.isNull(0))
+            withoutAccount.push_back(std::move(read));
+        else
+            byAccount[rows.integer(0)].push_back(std::move(read));
+    }
+
     qint64 in = 0, out = 0;
-    QString texts[4];
     // One group: its heading, then its bookings, or one blank line when it has none.
-    auto printGroup = [&](bool income, const QString &name, Query &bookings) {
+    auto printGroup = [&](bool income, const QString &name, const std::vector<Line> *lines) {
         headingTexts[0] = income ? QString() : QStringLiteral("Ausgaben - ");
         headingTexts[1] = name;
         pages.band(12.96, heading, headingTexts, 6);
-        bool any = false;
-        while (bookings.next()) {
-            texts[0] = bookings.text(0);
-            texts[1] = bookings.date(1);
-            texts[2] = bookings.date(2);
-            texts[3] = bookings.money(3);
-            (income ? in : out) += bookings.cents(3);
-            pages.band(5.03, line, texts, 4);
-            any = true;
-        }
-        if (!any)
+        if (!lines || lines->empty()) {
             pages.band(5.03);
+            return;
+        }
+        for (const Line &booking : *lines) {
+            (income ? in : out) += booking.cents;
+            pages.band(5.03, line, booking.texts, 4);
+        }
     };
 
     Query accounts(db, "SELECT ID, Art FROM Art ORDER BY ID");
-    Query bookings(db, "SELECT Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" FROM Rechnungen "
-                       "WHERE ID IN (SELECT ID FROM Rechnungen WHERE ArtRechnung = ? AND Zahlungseingang >= ? "
-                       "AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 ORDER BY ID");
-    bookings.bind(2, from).bind(3, to);
+    std::set<qint64> listed;
     while (accounts.next()) {
-        bookings.rewind();
-        bookings.bind(1, accounts.integer(0));
-        printGroup(accounts.integer(0) == 1, accounts.text(1), bookings);
+        const qint64 key = accounts.integer(0);
+        listed.insert(key);
+        const auto found = byAccount.find(key);
+        printGroup(key == 1, accounts.text(1), found == byAccount.end() ? nullptr : &found->second);
     }
     // Bookings of accounts that are gone, each under its key, then those without an account.
-    Query unlisted(db, "SELECT DISTINCT ArtRechnung FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen "
-                       "WHERE Zahlungseingang >= ? AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 "
-                       "AND (ArtRechnung IS NULL OR ArtRechnung NOT IN (SELECT ID FROM Art)) "
-                       "ORDER BY ArtRechnung IS NULL, ArtRechnung");
-    unlisted.bind(1, from).bind(2, to);
-    while (unlisted.next()) {
-        if (unlisted.isNull(0)) {
-            Query without(db, "SELECT Fima, Rechnungsdatum, Zahlungseingang, \"Rechnungsbetrag Netto\" "
-                              "FROM Rechnungen WHERE ID IN (SELECT ID FROM Rechnungen WHERE ArtRechnung IS NULL "
-                              "AND Zahlungseingang >= ? AND Zahlungseingang <= ?) AND COALESCE(netto, 0) = 0 "
-                              "ORDER BY ID");
-            without.bind(1, from).bind(2, to);
-            printGroup(false, QStringLiteral("ohne Konto"), without);
-        } else {
-            const qint64 key = unlisted.integer(0);
-            bookings.rewind();
-            bookings.bind(1, key);
-            printGroup(key == 1, QStringLiteral("Konto %1 (gelöscht)").arg(key), bookings);
-        }
-    }
+    for (const auto &[key, lines] : byAccount)
+        if (!listed.count(key))
+            printGroup(key == 1, QStringLiteral("Konto %1 (gelöscht)").arg(key), &lines);
+    if (!withoutAccount.empty())
+        printGroup(false, QStringLiteral("ohne Konto"), &withoutAccount);
 
     const qint64 outputTax = TaxOf(in * 100, percent);
     const qint64 inputTax = TaxOf(out * 100, percent);

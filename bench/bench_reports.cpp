@@ -402,9 +402,9 @@ BENCHMARK(BM_InputTaxYear_Program)->Unit(benchmark::kMillisecond);
 
 void BM_InputTaxYear_Bare(benchmark::State &state)
 {
-    describe("BM_InputTaxYear_Bare", "each account's gross bookings of the year from one SELECT over the rowids "
-                                     "its account-and-date index gives, summed on the way, laid into unlaid pages, "
-                                     "page 1 painted");
+    describe("BM_InputTaxYear_Bare", "the year's gross bookings from one SELECT (rowids from the date index, then "
+                                     "the rows in rowid order), texts formatted and kept by account, each account's "
+                                     "laid into unlaid pages with its sum, page 1 painted");
     measureBare(state, InputTax, false);
 }
 BENCHMARK(BM_InputTaxYear_Bare)->Unit(benchmark::kMillisecond);
