@@ -342,6 +342,9 @@ void measureBare(benchmark::State &state, const ReportCase &report, bool measuri
             checkAgainstProgram(report, *pages);
         window.close();
         pages.reset();
+        // What the pages took goes back to the system, as the program's report window gives it
+        // back when it closes: each showing starts from the same memory on both sides.
+        malloc_trim(0);
         processEvents();
         state.ResumeTiming();
     }

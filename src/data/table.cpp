@@ -112,7 +112,7 @@ void Table::Private::readRows()
             return;
         }
         if (holdMasterRows && q->m_readOnly && masterDetailField() >= 0) {
-            takeRows(heldRowsFor(where, masterValue), masterValue);
+            takeHeldRows(heldRowsFor(where, masterValue), masterValue);
             return;
         }
         const StoredColumn &column = columns[size_t(masterDetailColumn)];
@@ -150,6 +150,18 @@ void Table::Private::takeRows(std::vector<StoredRow> &&fresh, const QVariant &ma
         lastMasterValue = masterValue;
         masterValueRead = true;
     }
+    finishRead();
+}
+
+void Table::Private::takeHeldRows(const std::vector<StoredRow> *held, const QVariant &masterValue)
+{
+    if (held)
+        rows = *held;
+    else
+        rows.clear();
+    ++generation;
+    lastMasterValue = masterValue;
+    masterValueRead = true;
     finishRead();
 }
 

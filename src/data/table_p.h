@@ -255,7 +255,8 @@ struct Table::Private
     // The rows of one master value picked from a single read of every row of the filter, made
     // at the first move after the open or a change of the filter: a small table that follows
     // each row of a long report walk costs one read, not one query per row.
-    std::vector<StoredRow> heldRowsFor(const SqlCondition &where, const QVariant &masterValue);
+    // Nothing for a master value that has no rows.
+    const std::vector<StoredRow> *heldRowsFor(const SqlCondition &where, const QVariant &masterValue);
 
     // The key of a master or detail value as the link column compares it: a text column
     // compares texts, any other column numbers, where a text counts when it is a number. False
@@ -276,6 +277,9 @@ struct Table::Private
     void dropHeldRows();
 
     void takeRows(std::vector<StoredRow> &&fresh, const QVariant &masterValue);
+    // The held rows of a master value as the view's rows, copied into the room the rows before
+    // them took: a walk that follows its master does not allocate for every move.
+    void takeHeldRows(const std::vector<StoredRow> *held, const QVariant &masterValue);
 
     void finishRead();
 

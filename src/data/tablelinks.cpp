@@ -107,7 +107,7 @@ bool Table::Private::heldKey(const QVariant &value, bool textColumn, HeldKey &ke
     }
 }
 
-std::vector<StoredRow> Table::Private::heldRowsFor(const SqlCondition &where, const QVariant &masterValue)
+const std::vector<StoredRow> *Table::Private::heldRowsFor(const SqlCondition &where, const QVariant &masterValue)
 {
     const int field = masterDetailField();
     const bool textColumn = columns[size_t(masterDetailColumn)].type == FieldType::String;
@@ -131,9 +131,9 @@ std::vector<StoredRow> Table::Private::heldRowsFor(const SqlCondition &where, co
     }
     HeldKey wanted;
     if (!heldKey(masterValue, textColumn, wanted))
-        return {};
+        return nullptr;
     const auto group = heldRows.constFind(wanted);
-    return group == heldRows.cend() ? std::vector<StoredRow>() : *group;
+    return group == heldRows.cend() ? nullptr : &*group;
 }
 
 int Table::Private::masterDetailField() const
