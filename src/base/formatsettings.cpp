@@ -141,8 +141,45 @@ const TextParts &textParts()
     return parts;
 }
 
+// The text of `units` (the amount in units of 1/scale) in a pattern found and plain grouping,
+// written digit by digit into one text: a report makes one of these for every amount it prints.
+QString plainCurrencyText(const CurrencyPattern &pattern, quint64 units, quint64 scale, int decimals,
+                          const TextParts &parts)
+{
+    char16_t digits[32];
+    int count = 0;
+    quint64 whole = units / scale;
+    do {
+        digits[count++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    char16_t number[48];
+    int n = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        number[n++] = digits[i];
+        if (i > 0 && i % 3 == 0)
+            number[n++] = parts.group.unicode();
+    }
+    if (decimals > 0) {
+        for (QChar c : parts.decimalPoint)
+            number[n++] = c.unicode();
+        quint64 fraction = units % scale;
+        for (int i = decimals - 1; i >= 0; --i) {
+            number[n + i] = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        n += decimals;
+    }
+    QString text;
+    text.reserve(pattern.before.size() + n + pattern.after.size());
+    text += pattern.before;
+    text.append(reinterpret_cast<const QChar *>(number), n);
+    text += pattern.after;
+    return text;
+}
+
 // The count rounded to `decimals` places (0 to 4), half away from zero, in the locale's
-// currency format. Worked on the magnitude as an unsigned count, so that even the most negative
+// currency format. A value that shows as zero has no sign ("0,00 €", never "-0,00 €"). Worked on the magnitude as an unsigned count, so that even the most negative
 // count has its text.
 QString currencyText(qint64 tenThousandths, int decimals)
 {
@@ -160,16 +197,17 @@ QString currencyText(qint64 tenThousandths, int decimals)
     quint64 scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
+    const bool minus = negative && units != 0;
+    const CurrencyPattern &pattern = parts.patterns[minus ? 1 : 0][decimals];
+    if (parts.plainGrouping && pattern.found)
+        return plainCurrencyText(pattern, units, scale, decimals, parts);
     QString number = parts.plainGrouping ? groupedPlainly(units / scale, parts.group) : groupedByLocale(f, units / scale);
     if (decimals > 0)
         number += parts.decimalPoint
             + QString::number(qulonglong(units % scale)).rightJustified(decimals, QLatin1Char('0'));
-    // The locale's own pattern (sign, symbol, blanks) around the exact digits; a value that
-    // shows as zero has no sign ("0,00 €", never "-0,00 €").
-    const bool minus = negative && units != 0;
-    const CurrencyPattern &pattern = parts.patterns[minus ? 1 : 0][decimals];
     if (!pattern.found)
         return plainBlanks((minus ? QStringLiteral("-") : QString()) + number + QLatin1Char(' ') + f.currencySymbol);
+    // The locale's own pattern (sign, symbol, blanks) around the exact digits.
     return pattern.before + (parts.plainGrouping ? number : plainBlanks(number)) + pattern.after;
 }
 
