@@ -148,6 +148,9 @@ struct Table::Private
     int masterDetailColumn = -1;
     QVariant lastMasterValue;
     bool masterValueRead = false;
+    mutable bool masterFieldFound = false;
+    mutable Field *masterFieldCache = nullptr;
+    mutable const Table *masterFieldTable = nullptr;
 
     // One read of the whole filter, grouped by the master value each row belongs to.
     bool holdMasterRows = false;

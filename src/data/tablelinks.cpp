@@ -6,13 +6,22 @@
 Field *Table::Private::masterField() const
 {
     Table *masterTable = master ? master->dataSet() : nullptr;
-    return masterTable && masterTable->active() ? masterTable->findField(masterFieldName) : nullptr;
+    if (!masterTable || !masterTable->active())
+        return nullptr;
+    // Found by name once per opening of the master: a walk asks for it at every row.
+    if (!masterFieldFound || masterFieldTable != masterTable) {
+        masterFieldCache = masterTable->findField(masterFieldName);
+        masterFieldTable = masterTable;
+        masterFieldFound = true;
+    }
+    return masterFieldCache;
 }
 
 void Table::Private::parseMasterFields()
 {
     masterDetailName.clear();
     masterFieldName.clear();
+    masterFieldFound = false;
     masterDetailColumn = -1;
     if (!master || q->m_masterFields.trimmed().isEmpty())
         return;
@@ -153,6 +162,9 @@ void Table::Private::dropHeldRows()
 
 void Table::Private::masterChanged(bool always)
 {
+    // The master opened, closed or read its rows again: its fields may be others now.
+    if (always)
+        masterFieldFound = false;
     if (!q->active() || !linkedToMaster())
         return;
     const QVariant value = currentMasterValue();
