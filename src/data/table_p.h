@@ -221,8 +221,13 @@ struct Table::Private
     // The rows of a condition, read in rowid order. Where an index serves some of the pieces,
     // the index gives the rowids first and the rows are then read in rowid order, the other
     // pieces checked on the way: reading a large part of a table through an index alone would
-    // jump from page to page at random, and sorting its whole rows would cost more again.
-    SqlSelection selection(const SqlCondition &where) const;
+    // jump from page to page at random, and sorting its whole rows would cost more again. A few
+    // hundred rows read as well straight through the index, without the list of rowids.
+    SqlSelection selection(const SqlCondition &where);
+
+    // Whether the pieces an index serves pick at least LargeSelectionRows rows: a probe that
+    // counts no further through the index.
+    bool largeSelection(const QString &pieces, const std::vector<QVariant> &values);
 
     // Reads the declared columns and binds the fields to them (building them when none is declared).
     void bindFields();

@@ -98,7 +98,25 @@ void Table::Private::readIndexes()
     }
 }
 
-SqlSelection Table::Private::selection(const SqlCondition &where) const
+namespace {
+// From this many rows on, a selection is read through the list of its rowids.
+constexpr int LargeSelectionRows = 2048;
+} // namespace
+
+bool Table::Private::largeSelection(const QString &pieces, const std::vector<QVariant> &values)
+{
+    // Prepared for this read only: a closed table keeps no statement open on the connection.
+    SqlStatement probe(db(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+                                 .arg(quoted(q->m_tableName), pieces)
+                                 .arg(LargeSelectionRows));
+    if (!probe.isValid())
+        return false; // the read itself says what is wrong
+    for (size_t i = 0; i < values.size(); ++i)
+        BindPlain(probe.handle(), int(i + 1), values[i]);
+    return probe.step() == SQLITE_ROW && sqlite3_column_int(probe.handle(), 0) >= LargeSelectionRows;
+}
+
+SqlSelection Table::Private::selection(const SqlCondition &where)
 {
     const QString table = quoted(q->m_tableName);
     SqlSelection result{QStringLiteral("FROM ") + table, {}};
@@ -129,24 +147,22 @@ SqlSelection Table::Private::selection(const SqlCondition &where) const
             bestCount = count;
         }
     }
-    if (bestCount == 0) {
-        // No index to search: the table is read in rowid order anyway.
-        result.from += QStringLiteral(" WHERE ") + where.sql;
-        result.values = where.values;
-        return result;
-    }
     QString inner, outer;
-    std::vector<QVariant> outerValues;
-    for (size_t i = 0; i < where.pieces.size(); ++i) {
+    std::vector<QVariant> innerValues, outerValues;
+    for (size_t i = 0; bestCount > 0 && i < where.pieces.size(); ++i) {
         QString &text = best[i] ? inner : outer;
         if (!text.isEmpty())
             text += QStringLiteral(" AND ");
         text += where.pieces[i].sql;
-        if (best[i])
-            result.values.push_back(where.values[i]);
-        else
-            outerValues.push_back(where.values[i]);
+        (best[i] ? innerValues : outerValues).push_back(where.values[i]);
     }
+    if (bestCount == 0 || !largeSelection(inner, innerValues)) {
+        // No index to search (the table is read in rowid order anyway), or few rows.
+        result.from += QStringLiteral(" WHERE ") + where.sql;
+        result.values = where.values;
+        return result;
+    }
+    result.values = std::move(innerValues);
     result.from += QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") + inner
         + QLatin1Char(')');
     if (!outer.isEmpty())

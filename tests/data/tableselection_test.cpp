@@ -25,12 +25,14 @@ class TableSelection : public TableTest, public ::testing::WithParamInterface<Se
 {
 protected:
     // Bookings over two years and five keys (some without one), net and not, amounts with
-    // fractions of a cent; dates and keys in no order, as years of typing leave them.
+    // fractions of a cent; dates and keys in no order, as years of typing leave them. Enough for
+    // a period to be a large selection, read through the list of its rowids, and for an
+    // account's month to be a small one, read straight through the index.
     void addBookings()
     {
         QRandomGenerator random(20261219);
         QString sql = QStringLiteral("BEGIN;");
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             const int paid = 37600 + random.bounded(730);
             const int account = random.bounded(6); // 0: no account
             sql += QStringLiteral("INSERT INTO Rechnungen (Fima, ArtRechnung, Rechnungsdatum, Zahlungseingang, "
@@ -113,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"AmountOnAnIndexOfItsOwnWithThePeriod",
                       "[Zahlungseingang]<=38100 and [Rechnungsbetrag Netto]<=0 and [ArtRechnung]=2",
                       "Zahlungseingang <= 38100 AND \"Rechnungsbetrag Netto\" <= 0 AND ArtRechnung = 2",
+                      "CREATE INDEX Betrag ON Rechnungen (\"Rechnungsbetrag Netto\")"},
+        SelectionCase{"LargeAmountsOnAnIndexOfTheirOwnWithThePeriod",
+                      "[Rechnungsbetrag Netto]<=100 and [netto]=true and [Zahlungseingang]<=38100",
+                      "\"Rechnungsbetrag Netto\" <= 1000000 AND netto = 1 AND Zahlungseingang <= 38100",
                       "CREATE INDEX Betrag ON Rechnungen (\"Rechnungsbetrag Netto\")"},
         SelectionCase{"SecondColumnOfAnIndexAlone", "[Zahlungseingang]>=37900", "Zahlungseingang >= 37900",
                       "DROP INDEX Zahlungseingang"},
