@@ -28,7 +28,10 @@ private:
     static int traced(unsigned, void *context, void *statement, void *)
     {
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-        if (sql && std::strstr(sql, "SELECT") && std::strstr(sql, "FROM \"Rechnungen\""))
+        // The count through the index that tells a large selection from a small one reads no
+        // booking.
+        if (sql && std::strstr(sql, "SELECT") && std::strstr(sql, "FROM \"Rechnungen\"")
+            && !std::strstr(sql, "SELECT count(*) FROM (SELECT 1 FROM"))
             ++static_cast<BookingReads *>(context)->m_count;
         return 0;
     }

@@ -459,7 +459,10 @@ TEST_F(BookingListFixture, theStatementHasTheStoreSumItsBookingsAndReadsNoneOfTh
     EXPECT_EQ(statement.SumIn, qint64(10000) * 150 * 151 / 2);
     int grouped = 0;
     for (const QString &sql : log.statements) {
-        if (!sql.contains(QStringLiteral("FROM \"Rechnungen\"")))
+        // The count through the index that tells a large selection from a small one reads no
+        // booking.
+        if (!sql.contains(QStringLiteral("FROM \"Rechnungen\""))
+            || sql.startsWith(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM")))
             continue;
         EXPECT_TRUE(sql.contains(QStringLiteral("GROUP BY"))) << "reads bookings: " << sql.toStdString();
         ++grouped;
