@@ -124,6 +124,11 @@ struct Table::Private
     // The columns of each of the table's indexes that serve any row (no partial index), in
     // their order; an index over an expression ends before it.
     std::vector<std::vector<QString>> indexes;
+    // What the indexes were read for: the connection and the table name. They are read once
+    // per connection; an index another program adds or drops meanwhile changes only how fast a
+    // read is, never its rows.
+    quint64 indexesConnection = 0;
+    QString indexesTable;
     std::vector<int> fieldColumn; // by field index: index into columns, -1 when not stored
     std::vector<int> storedFields; // field indexes of the stored fields, in field order
     bool dynamicFields = false;

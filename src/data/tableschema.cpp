@@ -74,7 +74,11 @@ void Table::Private::readColumns()
 
 void Table::Private::readIndexes()
 {
+    const quint64 connection = q->m_database->connectionNumber();
+    if (indexesConnection == connection && indexesTable == q->m_tableName)
+        return;
     indexes.clear();
+    indexesConnection = 0;
     SqlStatement list(db(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(q->m_tableName)));
     if (!list.isValid())
         fail(QStringLiteral("Die Tabelle \"%1\" kann nicht geöffnet werden: %2").arg(q->m_tableName, sqliteMessage()));
@@ -96,6 +100,8 @@ void Table::Private::readIndexes()
         if (!indexColumns.empty())
             indexes.push_back(std::move(indexColumns));
     }
+    indexesConnection = connection;
+    indexesTable = q->m_tableName;
 }
 
 namespace {
@@ -105,15 +111,22 @@ constexpr int LargeSelectionRows = 2048;
 
 bool Table::Private::largeSelection(const QString &pieces, const std::vector<QVariant> &values)
 {
-    // Prepared for this read only: a closed table keeps no statement open on the connection.
-    SqlStatement probe(db(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
-                                 .arg(quoted(q->m_tableName), pieces)
-                                 .arg(LargeSelectionRows));
-    if (!probe.isValid())
-        return false; // the read itself says what is wrong
-    for (size_t i = 0; i < values.size(); ++i)
-        BindPlain(probe.handle(), int(i + 1), values[i]);
-    return probe.step() == SQLITE_ROW && sqlite3_column_int(probe.handle(), 0) >= LargeSelectionRows;
+    const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3)")
+                            .arg(quoted(q->m_tableName), pieces)
+                            .arg(LargeSelectionRows);
+    auto count = [&values](sqlite3_stmt *probe) {
+        for (size_t i = 0; i < values.size(); ++i)
+            BindPlain(probe, int(i + 1), values[i]);
+        const bool large = sqlite3_step(probe) == SQLITE_ROW && sqlite3_column_int(probe, 0) >= LargeSelectionRows;
+        sqlite3_reset(probe);
+        return large;
+    };
+    // An open table keeps the probe with its other statements; a closed one keeps no statement
+    // open on the connection.
+    if (q->active())
+        return count(statement(sql));
+    SqlStatement probe(db(), sql);
+    return probe.isValid() && count(probe.handle());
 }
 
 SqlSelection Table::Private::selection(const SqlCondition &where)
