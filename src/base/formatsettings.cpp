@@ -179,8 +179,8 @@ QString plainCurrencyText(const CurrencyPattern &pattern, quint64 units, quint64
 }
 
 // The count rounded to `decimals` places (0 to 4), half away from zero, in the locale's
-// currency format. A value that shows as zero has no sign ("0,00 €", never "-0,00 €"). Worked on the magnitude as an unsigned count, so that even the most negative
-// count has its text.
+// currency format. A value that shows as zero has no sign ("0,00 €", never "-0,00 €"). Worked on
+// the magnitude as an unsigned count, so that even the most negative count has its text.
 QString currencyText(qint64 tenThousandths, int decimals)
 {
     const FormatSettings &f = Formats();

@@ -4,7 +4,6 @@
 
 #include "base/money.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
